@@ -1,0 +1,86 @@
+#include "core/Kodierung.h"
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; undefined codes keep their C1 value.
+const char16_t kHoch[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+QString Cp1252Dekodieren(QByteArrayView bytes)
+{
+    QString s(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b <= 0x9F) ? kHoch[b - 0x80] : char16_t(b);
+    }
+    return s;
+}
+
+int Cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHoch[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+QByteArray Cp1252Kodieren(QStringView text, char ersatz)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const int b = Cp1252Byte(c);
+        if (b >= 0) {
+            out.append(char(b));
+        } else {
+            // A surrogate pair is one character: one replacement.
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+                ++i;
+            out.append(ersatz);
+        }
+    }
+    return out;
+}
+
+bool IstGültigesUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int länge;
+        char32_t cp;
+        if ((c & 0xE0) == 0xC0) { länge = 2; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { länge = 3; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { länge = 4; cp = c & 0x07; }
+        else return false;
+        if (i + länge > n)
+            return false;
+        for (int k = 1; k < länge; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are invalid.
+        if ((länge == 2 && cp < 0x80) || (länge == 3 && cp < 0x800) || (länge == 4 && cp < 0x10000)
+            || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += länge;
+    }
+    return true;
+}
