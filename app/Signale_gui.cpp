@@ -1,0 +1,70 @@
+#include "app/Signale_gui.h"
+
+#include "core/Fortschritt.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_paar[2] = {-1, -1};
+
+// Only what a signal handler may do: one byte into the pipe.
+void signalMelden(int nummer)
+{
+    const int alt = errno;
+    const char c = char(nummer);
+    [[maybe_unused]] const ssize_t n = ::write(g_paar[0], &c, 1);
+    errno = alt;
+}
+
+} // namespace
+
+void BeendenSignaleEinrichten(frmMain* f)
+{
+    if (g_paar[0] >= 0 || !f)
+        return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_paar) != 0) {
+        g_paar[0] = g_paar[1] = -1;
+        return;
+    }
+    QPointer<frmMain> fenster(f);
+    // A request that arrives while a run lets events pass, or while a modal
+    // window waits for its answer, waits for them to end.
+    auto* warten = new QTimer(f);
+    warten->setInterval(200);
+    auto ausführen = [fenster, warten] {
+        if (!fenster)
+            return;
+        if (FortschrittLäuft() || QApplication::activeModalWidget()) {
+            warten->start();
+            return;
+        }
+        warten->stop();
+        int abbrechen = 0;
+        fenster->Form_QueryUnload(abbrechen, 3);
+    };
+    QObject::connect(warten, &QTimer::timeout, f, ausführen);
+    auto* leser = new QSocketNotifier(qintptr(g_paar[1]), QSocketNotifier::Read, f);
+    QObject::connect(leser, &QSocketNotifier::activated, f, [ausführen] {
+        char puffer[32];
+        while (::read(g_paar[1], puffer, sizeof puffer) > 0) {
+        }
+        ausführen();
+    });
+
+    struct sigaction sa = {};
+    sa.sa_handler = signalMelden;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
