@@ -14,6 +14,47 @@ constexpr qint64 kKopfBlock = 8 * 1024;
 constexpr qint64 kFrameBlock = 4 * 1024;
 // How far behind the tag the first frame is looked for.
 constexpr qint64 kFrameSuchweite = 102400;
+// Lyrics3 v1 holds at most 5100 bytes between its markers.
+constexpr qint64 kLyrics3v1Max = 11 + 5100 + 9;
+// Tags at the end taken off at most: a file of nothing but tags still costs a few reads.
+constexpr int kEndTagsMax = 16;
+
+quint32 le32(const char* p)
+{
+    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16 | quint32(quint8(p[3])) << 24;
+}
+
+// The length of a tag that ends at the end of `schluss` (the bytes in front of
+// the end, as many as it holds up to 160), which lies `ende` bytes into the
+// file; 0 when there is none. Lyrics3 v1 has no length: -1 then.
+qint64 EndTagLänge(QByteArrayView schluss, qint64 ende)
+{
+    const qint64 n = schluss.size();
+    if (n >= 128 && schluss.sliced(n - 128).startsWith("TAG"))
+        return 128;
+    if (n >= 32 && schluss.sliced(n - 32).startsWith("APETAGEX")) {
+        const char* fuß = schluss.data() + n - 32;
+        const qint64 größe = le32(fuß + 12); // items and footer
+        const quint32 flags = le32(fuß + 20);
+        if (flags & (1u << 29)) // a header, not a footer
+            return 0;
+        const qint64 länge = größe + ((flags & (1u << 31)) ? 32 : 0);
+        return größe >= 32 && länge <= ende ? länge : 0;
+    }
+    if (n >= 15 && schluss.sliced(n - 9) == QByteArrayView("LYRICS200")) {
+        qint64 größe = 0;
+        for (char c : schluss.sliced(n - 15, 6)) {
+            if (c < '0' || c > '9')
+                return 0;
+            größe = größe * 10 + (c - '0');
+        }
+        return größe >= 11 && größe + 15 <= ende ? größe + 15 : 0;
+    }
+    if (n >= 9 && schluss.sliced(n - 9) == QByteArrayView("LYRICSEND"))
+        return -1;
+    return 0;
+}
+
 } // namespace
 
 MedienDatei::MedienDatei(const QString& pfad, bool schreiben)
@@ -124,6 +165,32 @@ QByteArrayView MedienDatei::Id3v1Block()
     return m_ende;
 }
 
+qint64 MedienDatei::AudioEnde()
+{
+    if (m_audioEnde >= 0)
+        return m_audioEnde;
+    qint64 ende = m_länge;
+    for (int i = 0; i < kEndTagsMax && ende > 0 && m_fd >= 0; ++i) {
+        const qint64 n = std::min<qint64>(ende, 160);
+        const QByteArray schluss = Einlesen(ende - n, n);
+        if (schluss.size() != n)
+            break;
+        qint64 länge = EndTagLänge(schluss, ende);
+        if (länge < 0) {
+            // Lyrics3 v1: its start marker lies at most 5100 bytes in front.
+            const qint64 m = std::min(ende, kLyrics3v1Max);
+            const QByteArray block = Einlesen(ende - m, m);
+            const qint64 beginn = block.size() == m ? block.lastIndexOf("LYRICSBEGIN") : -1;
+            länge = beginn >= 0 ? m - beginn : 0;
+        }
+        if (länge <= 0)
+            break;
+        ende -= länge;
+    }
+    m_audioEnde = ende;
+    return ende;
+}
+
 Id3v2Fund MedienDatei::Id3v2Finden(qint64 lngBytes)
 {
     Id3v2Fund fund;
@@ -159,6 +226,20 @@ Id3v2Fund MedienDatei::Id3v2Finden(qint64 lngBytes)
 MpegErgebnis MedienDatei::ErstenFrameSuchen(qint64 start, qint64 audioEnde)
 {
     MpegErgebnis e;
+    // Tags stacked at the start are skipped whole by their sizes, however
+    // many: one header read in a block of several, none of their bytes.
+    for (bool weiter = m_fd >= 0; weiter && start < audioEnde;) {
+        const QByteArrayView v = Lesen(start, std::min(kKopfBlock, audioEnde - start));
+        qint64 p = 0;
+        while (p + 10 <= v.size()) {
+            const auto kopf = Id3v2KopfLesen(v.sliced(p, 10));
+            if (!kopf)
+                break;
+            p += kopf->GesamtGröße();
+        }
+        start += p;
+        weiter = p + 10 > v.size() && p > 0;
+    }
     if (m_fd < 0 || start >= audioEnde)
         return e;
     const qint64 bis = start + kFrameSuchweite + 1;
@@ -167,7 +248,12 @@ MpegErgebnis MedienDatei::ErstenFrameSuchen(qint64 start, qint64 audioEnde)
         const QByteArrayView v = Lesen(start, std::min(n, audioEnde - start));
         e = MpegRahmenSuchen(v, start, start, bis, audioEnde);
         if (e.status != MpegErgebnis::MehrDaten || qint64(v.size()) < std::min(n, audioEnde - start))
-            return e;
+            break;
         n = std::max(n * 4, e.weiterAb - start + 8192 + 8);
     }
+    if (MpegFramesZählenNötig(e, audioEnde)) {
+        const qint64 ab = MpegZählenAb(e);
+        MpegFramesZählen(Lesen(ab, std::min(audioEnde - ab, kMpegZählweite)), ab, ab, e);
+    }
+    return e;
 }

@@ -63,15 +63,18 @@ public:
 
     // The last 128 bytes when they begin with "TAG"; empty otherwise.
     QByteArrayView Id3v1Block();
-    // End of the audio: in front of an ID3v1 block.
-    qint64 AudioEnde() { return m_länge - (Id3v1Block().isEmpty() ? 0 : 128); }
+    // End of the audio: in front of the tags at the file's end (ID3v1, APE
+    // with or without its header, Lyrics3 v1 and v2, in any order).
+    qint64 AudioEnde();
 
     // The first valid tag header whose "ID3" starts within the first
     // `lngBytes` bytes (all when 0 or less) and in front of the first audio
     // frame.
     Id3v2Fund Id3v2Finden(qint64 lngBytes);
 
-    // The first frame within 100 KiB behind `start`.
+    // The first frame within 100 KiB behind `start` and the ID3v2 tags
+    // stacked there. Behind a Xing frame of a file cut short its frames are
+    // counted (MpegFramesZählenNötig).
     MpegErgebnis ErstenFrameSuchen(qint64 start, qint64 audioEnde);
 
 private:
@@ -85,6 +88,7 @@ private:
     qint64 m_pufferLänge = 0;
     QByteArray m_ende;
     bool m_endeGelesen = false;
+    qint64 m_audioEnde = -1;
     int m_leseFehler = 0;
     bool m_abdruckFühren = false;
     Inhaltsabdruck m_abdruck;

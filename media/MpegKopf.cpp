@@ -29,6 +29,11 @@ quint32 be32(const char* p)
     return qFromBigEndian<quint32>(p);
 }
 
+int BitratenZeile(int version, int layer)
+{
+    return version == 1 ? layer - 1 : (layer == 1 ? 3 : 4);
+}
+
 } // namespace
 
 int MpegKopf::SamplesProFrame() const
@@ -55,6 +60,16 @@ double MpegKopf::MittlereFrameLänge() const
     if (bitrate <= 0 || frequenz <= 0)
         return 0;
     return SamplesProFrame() / 8.0 * bitrate * 1000.0 / frequenz;
+}
+
+int MpegKopf::MindestBitrate() const
+{
+    return layer < 1 ? 0 : kBitraten[BitratenZeile(version, layer)][1];
+}
+
+int MpegKopf::HöchstBitrate() const
+{
+    return layer < 1 ? 0 : kBitraten[BitratenZeile(version, layer)][14];
 }
 
 int MpegKopf::XingOffset() const
@@ -101,8 +116,7 @@ std::optional<MpegKopf> MpegKopfLesen(QByteArrayView b)
     const int freqIndex = (h >> 10) & 3;
     if (bitIndex == 15 || freqIndex == 3)
         return std::nullopt;
-    const int zeile = k.version == 1 ? k.layer - 1 : (k.layer == 1 ? 3 : 4);
-    k.bitrate = kBitraten[zeile][bitIndex];
+    k.bitrate = kBitraten[BitratenZeile(k.version, k.layer)][bitIndex];
     k.frequenz = kFrequenzen[k.version == 1 ? 0 : (k.version == 2 ? 1 : 2)][freqIndex];
     k.padding = (h >> 9) & 1;
     k.privat = (h >> 8) & 1;
@@ -119,6 +133,7 @@ namespace {
 void VbrKopfLesen(QByteArrayView frame, MpegErgebnis& e)
 {
     const auto frameZahl = [](quint32 n) -> qint64 { return n > 0 && n <= quint32(std::numeric_limits<qint32>::max()) ? qint64(n) : -1; };
+    const auto byteZahl = [](quint32 n) -> qint64 { return n > 0 ? qint64(n) : -1; };
     // A CRC puts two more bytes in front of the side information.
     for (int off : {e.kopf.XingOffset(), e.kopf.XingOffset() + 2}) {
         if (off == e.kopf.XingOffset() + 2 && !e.kopf.crc)
@@ -132,13 +147,21 @@ void VbrKopfLesen(QByteArrayView frame, MpegErgebnis& e)
         e.xing = xing;
         e.info = !xing;
         const quint32 flags = be32(frame.data() + off + 4);
-        if ((flags & 1) && frame.size() >= off + 12)
-            e.vbrFrames = frameZahl(be32(frame.data() + off + 8));
+        int feld = off + 8;
+        if (flags & 1) {
+            if (frame.size() >= feld + 4)
+                e.vbrFrames = frameZahl(be32(frame.data() + feld));
+            feld += 4;
+        }
+        if ((flags & 2) && frame.size() >= feld + 4)
+            e.vbrBytes = byteZahl(be32(frame.data() + feld));
         return;
     }
     constexpr int vbri = 4 + 32;
     if (frame.size() >= vbri + 18 && frame.sliced(vbri, 4) == QByteArrayView("VBRI")) {
         e.xing = true;
+        e.vbri = true;
+        e.vbrBytes = byteZahl(be32(frame.data() + vbri + 10));
         e.vbrFrames = frameZahl(be32(frame.data() + vbri + 14));
     }
 }
@@ -167,6 +190,7 @@ MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qi
         if (!k)
             continue;
         bool bestätigt = false;
+        int folgeBitrate = 0;
         if (k->bitrate == 0) {
             // Free format: the next header of the same stream must follow within reach.
             const qint64 ende = std::min(p + kFreiesFormatMax, audioEnde - 4);
@@ -188,6 +212,8 @@ MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qi
                     return mehr(p);
                 const auto n = MpegKopfLesen(daten.sliced(nächster - basis, 4));
                 bestätigt = n && (n->roh & kStromMaske) == (k->roh & kStromMaske);
+                if (bestätigt)
+                    folgeBitrate = n->bitrate;
             }
         }
         if (!bestätigt)
@@ -195,6 +221,7 @@ MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qi
         e.status = MpegErgebnis::Gefunden;
         e.position = p;
         e.kopf = *k;
+        e.folgeBitrate = folgeBitrate;
         if (k->bitrate > 0) {
             const qint64 länge = std::min<qint64>(k->FrameLänge(), datenEnde - p);
             VbrKopfLesen(daten.sliced(i, länge), e);
@@ -202,6 +229,62 @@ MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qi
         return e;
     }
     return e;
+}
+
+namespace {
+
+// The bitrate of a Xing or VBRI stream of `sekunden`: the average over the
+// bytes its header counts, else over the bytes up to `audioEnde`, else (a
+// file cut short) over the frames counted; 0 when those are needed but not
+// counted yet.
+double VbrBitrate(const MpegErgebnis& e, qint64 audioEnde, double sekunden)
+{
+    const MpegKopf& k = e.kopf;
+    // The frame count of a Xing header leaves its own frame out.
+    const qint64 eigene = e.vbri ? 0 : k.FrameLänge();
+    const auto rate = [&](double bytes) { return bytes * 8.0 / sekunden / 1000.0; };
+    // An average must lie within the rates a frame can have.
+    const auto plausibel = [&](double r) { return r >= k.MindestBitrate() - 0.5 && r < k.HöchstBitrate() + 0.5; };
+    if (e.vbrBytes > eigene && plausibel(rate(double(e.vbrBytes - eigene))))
+        return rate(double(e.vbrBytes - eigene));
+    const double zwischen = rate(double(std::max<qint64>(0, audioEnde - e.position - eigene)));
+    if (zwischen >= k.MindestBitrate() - 0.5)
+        return zwischen;
+    if (e.gezählteFrames > 0)
+        return e.gezählteBytes * 8.0 / (double(e.gezählteFrames) * k.SamplesProFrame() / k.frequenz) / 1000.0;
+    return 0;
+}
+
+} // namespace
+
+bool MpegFramesZählenNötig(const MpegErgebnis& e, qint64 audioEnde)
+{
+    const MpegKopf& k = e.kopf;
+    if (e.status != MpegErgebnis::Gefunden || !e.xing || e.vbrFrames <= 0 || k.bitrate <= 0 || k.frequenz <= 0
+        || e.gezählteFrames > 0)
+        return false;
+    return VbrBitrate(e, audioEnde, double(e.vbrFrames) * k.SamplesProFrame() / k.frequenz) <= 0;
+}
+
+qint64 MpegZählenAb(const MpegErgebnis& e)
+{
+    return e.position + e.kopf.FrameLänge();
+}
+
+void MpegFramesZählen(QByteArrayView daten, qint64 basis, qint64 von, MpegErgebnis& e)
+{
+    e.gezählteFrames = 0;
+    e.gezählteBytes = 0;
+    const qint64 ende = basis + std::min<qint64>(daten.size(), kMpegZählweite + (von - basis));
+    for (qint64 p = std::max(von, basis); p + 4 <= ende;) {
+        const auto k = MpegKopfLesen(daten.sliced(p - basis, 4));
+        if (!k || (k->roh & kStromMaske) != (e.kopf.roh & kStromMaske) || k->FrameLänge() <= 0
+            || p + k->FrameLänge() > ende)
+            return;
+        ++e.gezählteFrames;
+        e.gezählteBytes += k->FrameLänge();
+        p += k->FrameLänge();
+    }
 }
 
 MpegWerte MpegWerteBerechnen(const MpegErgebnis& e, qint64 audioEnde)
@@ -216,12 +299,24 @@ MpegWerte MpegWerteBerechnen(const MpegErgebnis& e, qint64 audioEnde)
         const double sekunden = double(e.vbrFrames) * k.SamplesProFrame() / k.frequenz;
         w.frames = qint32(e.vbrFrames);
         w.dauer = begrenzt(std::floor(sekunden));
-        w.bitrate = e.xing ? begrenzt(std::round(audioBytes * 8.0 / sekunden / 1000.0)) : k.bitrate;
+        if (e.info) {
+            w.bitrate = e.folgeBitrate > 0 ? e.folgeBitrate : k.bitrate;
+        } else if (e.xing) {
+            // Never 0: with nothing counted the first frame's rate stands.
+            const double r = VbrBitrate(e, audioEnde, sekunden);
+            w.bitrate = r > 0 ? std::max(1, begrenzt(std::round(r))) : k.bitrate;
+        } else {
+            w.bitrate = k.bitrate;
+        }
         return w;
     }
-    w.bitrate = k.bitrate;
-    w.dauer = begrenzt(std::floor(audioBytes * 8.0 / k.bitrate / 1000.0));
-    w.frames = begrenzt(std::round(audioBytes / k.MittlereFrameLänge()));
+    // The audio of an "Info" file has the rate of the frames behind it.
+    MpegKopf audio = k;
+    if (e.info && e.folgeBitrate > 0)
+        audio.bitrate = e.folgeBitrate;
+    w.bitrate = audio.bitrate;
+    w.dauer = begrenzt(std::floor(audioBytes * 8.0 / audio.bitrate / 1000.0));
+    w.frames = begrenzt(std::round(audioBytes / audio.MittlereFrameLänge()));
     return w;
 }
 

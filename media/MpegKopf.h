@@ -33,6 +33,9 @@ struct MpegKopf {
     double MittlereFrameLänge() const;
     // Where a Xing/Info header starts: behind the side information.
     int XingOffset() const;
+    // Lowest and highest bitrate of this version and layer (kbit/s).
+    int MindestBitrate() const;
+    int HöchstBitrate() const;
     QString ModusText() const;
     QString EmphasisText() const;
 };
@@ -50,8 +53,17 @@ struct MpegErgebnis {
     MpegKopf kopf;
     // Xing/Info/VBRI header in the first frame.
     bool xing = false;      // "Xing" or VBRI: variable bitrate
+    bool vbri = false;      // the header is VBRI
     bool info = false;      // "Info": a constant-bitrate file with a frame count
     qint64 vbrFrames = -1;  // frame count of that header, -1 when it gives none
+    qint64 vbrBytes = -1;   // byte count of that header, -1 when it gives none
+    // Bitrate of the frame behind the first; 0 when none was seen. An "Info"
+    // frame may have a rate of its own, the audio's is this one.
+    int folgeBitrate = 0;
+    // Whole frames counted behind a Xing frame where the file holds fewer
+    // bytes than its frame count needs (MpegFramesZählenNötig).
+    qint64 gezählteFrames = 0;
+    qint64 gezählteBytes = 0;
 };
 
 // Searches the first frame whose start lies in [von, bis) and which is
@@ -61,6 +73,19 @@ struct MpegErgebnis {
 // MehrDaten when `daten` ended before a decision could be made while the file
 // has more bytes below `audioEnde`.
 MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qint64 bis, qint64 audioEnde);
+
+// How far behind a Xing frame the frames of a file cut short are counted.
+constexpr qint64 kMpegZählweite = 128 * 1024;
+// Whether the bitrate of a Xing stream must come from the frames the file
+// holds: its header gives no plausible byte count and the bytes up to
+// `audioEnde` are too few for its frame count (a file cut short).
+bool MpegFramesZählenNötig(const MpegErgebnis& e, qint64 audioEnde);
+// Where counting starts: behind the Xing frame.
+qint64 MpegZählenAb(const MpegErgebnis& e);
+// Counts the whole frames of the stream of `e` in `daten` (the file's bytes
+// from `basis`) from `von` on, up to the first byte that starts none, into
+// e.gezählteFrames and e.gezählteBytes, no further than kMpegZählweite.
+void MpegFramesZählen(QByteArrayView daten, qint64 basis, qint64 von, MpegErgebnis& e);
 
 // Bitrate, duration and frame count of a stream whose first frame `e` found
 // and whose audio ends at `audioEnde`.

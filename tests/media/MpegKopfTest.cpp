@@ -142,16 +142,18 @@ TEST(MpegKopf, XingInfoAndVbriHeaders)
             f.version = version;
             f.frequenz = version == 1 ? 44100 : 22050;
             f.bitrate = version == 1 ? 128 : 64;
-            const QByteArray d = XingFrame(f, 2000, 123456) + Frames(f, 5);
+            // The byte count takes in the Xing frame, the frame count leaves it out.
+            const QByteArray d = XingFrame(f, 2000, quint32(f.Länge() * 2001)) + Frames(f, 5);
             const MpegErgebnis e = Suchen(d);
             EXPECT_TRUE(e.xing) << modus << version;
             EXPECT_EQ(e.vbrFrames, 2000);
+            EXPECT_EQ(e.vbrBytes, f.Länge() * 2001);
             const MedienInfo m = Übernommen(d);
             EXPECT_TRUE(m.Header_VBR);
             EXPECT_EQ(m.Header_Frames, 2000);
             EXPECT_EQ(m.Header_Dauer, int(2000.0 * f.SamplesProFrame() / f.frequenz));
-            // The rate counts the audio bytes only.
-            EXPECT_EQ(m.Header_Bitrate, qRound(d.size() * 8.0 / (2000.0 * f.SamplesProFrame() / f.frequenz) / 1000));
+            // The rate is the header's bytes over its frames, though the file holds fewer.
+            EXPECT_EQ(m.Header_Bitrate, f.bitrate);
         }
     }
 
