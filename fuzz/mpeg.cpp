@@ -16,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MpegKopfÜbernehmen(e, n, info);
     if (e.status == MpegErgebnis::Gefunden && (e.position < 0 || e.position >= n || info.Header_Dauer < 0))
         __builtin_trap();
+    // Counting the frames behind the first, as for a file cut short.
+    if (e.status == MpegErgebnis::Gefunden && MpegZählenAb(e) < n) {
+        MpegFramesZählen(bytes.sliced(MpegZählenAb(e)), MpegZählenAb(e), MpegZählenAb(e), e);
+        if (e.gezählteFrames < 0 || e.gezählteBytes > n || MpegWerteBerechnen(e, n).bitrate < 0)
+            __builtin_trap();
+    }
     // The same bytes seen as the start of a longer file, and from an offset.
     e = MpegRahmenSuchen(bytes.first(n / 2), 0, 0, n, n);
     if (e.status == MpegErgebnis::Gefunden)

@@ -16,6 +16,8 @@ constexpr qint64 kFrameBlock = 4 * 1024;
 constexpr qint64 kFrameSuchweite = 102400;
 // Lyrics3 v1 holds at most 5100 bytes between its markers.
 constexpr qint64 kLyrics3v1Max = 11 + 5100 + 9;
+// Read at the end: an ID3v1 block and the end of a tag in front of it.
+constexpr qint64 kSchluss = 128 + 32;
 // Tags at the end taken off at most: a file of nothing but tags still costs a few reads.
 constexpr int kEndTagsMax = 16;
 
@@ -25,8 +27,9 @@ quint32 le32(const char* p)
 }
 
 // The length of a tag that ends at the end of `schluss` (the bytes in front of
-// the end, as many as it holds up to 160), which lies `ende` bytes into the
-// file; 0 when there is none. Lyrics3 v1 has no length: -1 then.
+// the end: 128 or more where an ID3v1 block may end there, else 32 or fewer),
+// which lies `ende` bytes into the file; 0 when there is none. Lyrics3 v1 has
+// no length: -1 then.
 qint64 EndTagLänge(QByteArrayView schluss, qint64 ende)
 {
     const qint64 n = schluss.size();
@@ -152,17 +155,26 @@ QByteArray MedienDatei::Einlesen(qint64 pos, qint64 n)
     return b;
 }
 
-QByteArrayView MedienDatei::Id3v1Block()
+QByteArrayView MedienDatei::Schluss()
 {
-    if (!m_endeGelesen) {
-        m_endeGelesen = true;
-        if (m_fd >= 0 && m_länge >= 128) {
-            m_ende.resize(128);
-            if (lesen(m_ende.data(), m_länge - 128, 128) != 128 || !m_ende.startsWith("TAG"))
-                m_ende.clear();
+    if (!m_schlussGelesen) {
+        m_schlussGelesen = true;
+        const qint64 n = std::min<qint64>(m_länge, kSchluss);
+        if (m_fd >= 0 && n > 0) {
+            m_schluss.resize(n);
+            if (lesen(m_schluss.data(), m_länge - n, n) != n)
+                m_schluss.clear();
         }
     }
-    return m_ende;
+    return m_schluss;
+}
+
+QByteArrayView MedienDatei::Id3v1Block()
+{
+    const QByteArrayView s = Schluss();
+    if (s.size() < 128 || !s.sliced(s.size() - 128).startsWith("TAG"))
+        return {};
+    return s.sliced(s.size() - 128);
 }
 
 qint64 MedienDatei::AudioEnde()
@@ -170,9 +182,17 @@ qint64 MedienDatei::AudioEnde()
     if (m_audioEnde >= 0)
         return m_audioEnde;
     qint64 ende = m_länge;
+    const QByteArrayView gelesen = Schluss();
+    // An ID3v1 block right in front of another is none; so the bytes of the
+    // audio in front of the usual one are never read.
+    bool v1Möglich = true;
     for (int i = 0; i < kEndTagsMax && ende > 0 && m_fd >= 0; ++i) {
-        const qint64 n = std::min<qint64>(ende, 160);
-        const QByteArray schluss = Einlesen(ende - n, n);
+        const qint64 n = std::min<qint64>(ende, v1Möglich ? kSchluss : 32);
+        const qint64 ab = ende - n - (m_länge - gelesen.size());
+        QByteArray weiter;
+        if (ab < 0)
+            weiter = Einlesen(ende - n, n);
+        const QByteArrayView schluss = ab >= 0 ? gelesen.sliced(ab, n) : QByteArrayView(weiter);
         if (schluss.size() != n)
             break;
         qint64 länge = EndTagLänge(schluss, ende);
@@ -185,6 +205,7 @@ qint64 MedienDatei::AudioEnde()
         }
         if (länge <= 0)
             break;
+        v1Möglich = schluss.size() < 128 || !schluss.sliced(schluss.size() - 128).startsWith("TAG");
         ende -= länge;
     }
     m_audioEnde = ende;
@@ -227,8 +248,8 @@ MpegErgebnis MedienDatei::ErstenFrameSuchen(qint64 start, qint64 audioEnde)
 {
     MpegErgebnis e;
     // Tags stacked at the start are skipped whole by their sizes, however
-    // many: one header read in a block of several, none of their bytes.
-    for (bool weiter = m_fd >= 0; weiter && start < audioEnde;) {
+    // many: their headers read in blocks of several, none of their bytes.
+    while (m_fd >= 0 && start + 10 <= audioEnde && Id3v2KopfLesen(Lesen(start, 10))) {
         const QByteArrayView v = Lesen(start, std::min(kKopfBlock, audioEnde - start));
         qint64 p = 0;
         while (p + 10 <= v.size()) {
@@ -237,8 +258,9 @@ MpegErgebnis MedienDatei::ErstenFrameSuchen(qint64 start, qint64 audioEnde)
                 break;
             p += kopf->GesamtGröße();
         }
+        if (p == 0)
+            break;
         start += p;
-        weiter = p + 10 > v.size() && p > 0;
     }
     if (m_fd < 0 || start >= audioEnde)
         return e;

@@ -1,6 +1,6 @@
 #pragma once
 // A media file opened for reading the few bytes its tags and first frames
-// take: the head through one reused buffer, the last 128 bytes apart. Reading
+// take: the head through one reused buffer, the last 256 bytes apart. Reading
 // never goes past the file's end and never allocates more than it holds.
 // Opened for writing, the tag writers read and write through its one
 // descriptor, so a file put in its place meanwhile is never written.
@@ -86,8 +86,11 @@ private:
     QByteArray m_puffer;
     qint64 m_pufferAb = 0;
     qint64 m_pufferLänge = 0;
-    QByteArray m_ende;
-    bool m_endeGelesen = false;
+    // The file's last bytes, read once: the ID3v1 block and the ends of the
+    // tags in front of it.
+    QByteArray m_schluss;
+    bool m_schlussGelesen = false;
+    QByteArrayView Schluss();
     qint64 m_audioEnde = -1;
     int m_leseFehler = 0;
     bool m_abdruckFühren = false;

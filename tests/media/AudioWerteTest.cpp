@@ -177,6 +177,11 @@ std::vector<Fall> Fälle()
     // (TagLib looks into the second tag).
     const QByteArray zweiFalsche = Tag(3, 60000, true) + Tag(3, 60000, true);
     f.push_back({"tags holding frame headers", zweiFalsche + XingFrame(f128, 600, vbrBytes) + vbr, 192, 15, 120000, Mutagen});
+    // A tag claiming more than the file holds hides what lies behind it.
+    Id3v2Tag riesig;
+    riesig.frames = {TextFrame("TIT2", QStringLiteral("T"))};
+    riesig.größenFeld = QByteArray("\x7F\x7F\x7F\x7F", 4);
+    f.push_back({"a tag beyond the file's end behind a small one", Tag(3, 1000) + riesig.Bytes() + audio, 0, 0, 0, Mutagen});
     return f;
 }
 
