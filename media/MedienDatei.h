@@ -1,6 +1,6 @@
 #pragma once
 // A media file opened for reading the few bytes its tags and first frames
-// take: the head through one reused buffer, the last 256 bytes apart. Reading
+// take: the head through one reused buffer, the last 160 bytes apart. Reading
 // never goes past the file's end and never allocates more than it holds.
 // Opened for writing, the tag writers read and write through its one
 // descriptor, so a file put in its place meanwhile is never written.
