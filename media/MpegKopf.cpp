@@ -235,8 +235,8 @@ namespace {
 
 // The bitrate of a Xing or VBRI stream of `sekunden`: the average over the
 // bytes its header counts, else over the bytes up to `audioEnde`, else (a
-// file cut short) over the frames counted; 0 when those are needed but not
-// counted yet.
+// file cut short, or a frame count far too small) over the frames counted; 0
+// when those are needed but not counted yet.
 double VbrBitrate(const MpegErgebnis& e, qint64 audioEnde, double sekunden)
 {
     const MpegKopf& k = e.kopf;
@@ -248,7 +248,7 @@ double VbrBitrate(const MpegErgebnis& e, qint64 audioEnde, double sekunden)
     if (e.vbrBytes > eigene && plausibel(rate(double(e.vbrBytes - eigene))))
         return rate(double(e.vbrBytes - eigene));
     const double zwischen = rate(double(std::max<qint64>(0, audioEnde - e.position - eigene)));
-    if (zwischen >= k.MindestBitrate() - 0.5)
+    if (plausibel(zwischen))
         return zwischen;
     if (e.gezählteFrames > 0)
         return e.gezählteBytes * 8.0 / (double(e.gezählteFrames) * k.SamplesProFrame() / k.frequenz) / 1000.0;

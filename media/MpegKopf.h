@@ -78,7 +78,7 @@ MpegErgebnis MpegRahmenSuchen(QByteArrayView daten, qint64 basis, qint64 von, qi
 constexpr qint64 kMpegZählweite = 128 * 1024;
 // Whether the bitrate of a Xing stream must come from the frames the file
 // holds: its header gives no plausible byte count and the bytes up to
-// `audioEnde` are too few for its frame count (a file cut short).
+// `audioEnde` do not fit its frame count (too few: a file cut short).
 bool MpegFramesZählenNötig(const MpegErgebnis& e, qint64 audioEnde);
 // Where counting starts: behind the Xing frame.
 qint64 MpegZählenAb(const MpegErgebnis& e);

@@ -146,6 +146,8 @@ std::vector<Fall> Fälle()
     f.push_back({"xing without byte count, lyrics3", XingFrame(f128, 600, std::nullopt) + vbr + Lyrics3v2(groß.left(50000)), 192, 15, 0, Keiner});
     // A byte count of 1 is none (the readers give 0).
     f.push_back({"xing with implausible byte count", XingFrame(f128, 600, 1) + vbr + V1(), 192, 15, 0, Keiner});
+    // Ten frames cannot hold 375 KB: the frames in the first 128 KiB tell.
+    f.push_back({"xing with a frame count far too small", XingFrame(f128, 10, std::nullopt) + vbr, 191, 0, 0, Keiner});
 
     // Cut short: the rate of what is there, the duration the header gives.
     const QByteArray ganz = XingFrame(f128, 600, vbrBytes) + vbr;
