@@ -147,3 +147,26 @@ const Standardwerte& standardwerte()
     (void)gefüllt;
     return tabellen();
 }
+
+QString GenreAnzeige(const QString& genre)
+{
+    if (!genre.contains(Id3v2WerteFuge())) {
+        const qsizetype k = genre.indexOf(QLatin1Char(')'));
+        return k < 0 ? genre : genre.mid(k + 1);
+    }
+    QStringList werte = genre.split(Id3v2WerteFuge());
+    for (QString& w : werte) {
+        const qsizetype zu = w.indexOf(QLatin1Char(')'));
+        if (!w.startsWith(QLatin1Char('(')) || zu < 0)
+            continue;
+        if (zu + 1 < w.size()) {
+            w = w.mid(zu + 1);
+            continue;
+        }
+        bool zahl = false;
+        const QString name = standardwerte().GenreName(w.mid(1, zu - 1).toInt(&zahl));
+        if (zahl && !name.isEmpty())
+            w = name;
+    }
+    return werte.join(Id3v2WerteFuge());
+}

@@ -36,5 +36,11 @@ struct Standardwerte {
 void StandardwerteSetzen();
 const Standardwerte& standardwerte();
 
+// An ID3v2 genre as the list shows it: one value as the text behind its
+// first ")" ("(17)Rock" gives "Rock", "(13)" nothing); several values
+// (joined by Id3v2WerteFuge) each by name, a bare reference "(13)" as its
+// genre's name, in the same joint.
+QString GenreAnzeige(const QString& genre);
+
 // Shortcut for the blank record (size -1, type 0, both presence codes 2).
 inline const MedienInfo& LeereMedienInfo() { return standardwerte().LeereMedienInfo; }
