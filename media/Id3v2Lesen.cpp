@@ -694,42 +694,6 @@ std::optional<QString> Genre23(const QStringList& werte)
     return nummern + texte.join(QLatin1Char('/'));
 }
 
-// A 2.3 genre of several references ("(52)(53)", "(52)Eurodance") as
-// several values, joined as the values of one field are; a text behind
-// the last number that is that number's name ("(17)Rock") belongs to it,
-// and "((" begins a text. Each value of `text` on its own.
-QString GenreWerteTrennen(const QString& text)
-{
-    if (!text.contains(QLatin1Char('(')))
-        return text;
-    QStringList aus;
-    for (const QString& wert : text.split(Id3v2WerteFuge())) {
-        QStringList teile;
-        int nummer = -1; // of the last reference
-        qsizetype pos = 0;
-        while (pos + 1 < wert.size() && wert[pos] == QLatin1Char('(') && wert[pos + 1] != QLatin1Char('(')) {
-            const qsizetype zu = wert.indexOf(QLatin1Char(')'), pos + 1);
-            const QString innen = zu < 0 ? QString() : wert.mid(pos + 1, zu - pos - 1);
-            bool zahl = innen.size() <= 3;
-            for (QChar c : innen)
-                zahl = zahl && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (innen.isEmpty() || (!zahl && innen != QLatin1String("RX") && innen != QLatin1String("CR")))
-                break;
-            nummer = zahl ? innen.toInt() : -1;
-            teile << wert.mid(pos, zu + 1 - pos);
-            pos = zu + 1;
-        }
-        const QString rest = wert.mid(pos);
-        const QString name = standardwerte().GenreName(nummer);
-        if (!teile.isEmpty() && !rest.isEmpty() && !name.isEmpty() && rest.compare(name, Qt::CaseInsensitive) == 0)
-            teile.last() += rest;
-        else if (!rest.isEmpty() || teile.isEmpty())
-            teile << rest;
-        aus += teile;
-    }
-    return aus.join(Id3v2WerteFuge());
-}
-
 // The 2.4 frames that 2.3 holds in frames of its own, in those: the
 // recording time as the year field's TYER with TDAT and TIME (where the
 // time stamp holds day and time, and the tag has none of its own), TDOR

@@ -489,7 +489,7 @@ void frmMp3Tag::GenreListenFüllen()
 void frmMp3Tag::V2GenreSetzen(const QString& g)
 {
     // Several genres, each by name, as the list shows several values.
-    if (g.contains(Id3v2WerteFuge())) {
+    if (GenreWerteTrennen(g).contains(Id3v2WerteFuge())) {
         cbov2Musikrichtung->setCurrentIndex(-1);
         cbov2Musikrichtung->setEditText(GenreAnzeige(g));
         return;
