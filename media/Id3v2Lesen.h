@@ -64,7 +64,8 @@ struct Id3v2Ergebnis {
     qint64 ungenutzt = 0;
     // In a 2.4 tag the year is that of TDRC (in a 2.3 tag where it has no
     // TYER), the genre numbers read "(17)". Several frames of one text id
-    // are one field of their values.
+    // are one field of their values, and so are a genre's several
+    // references ("(52)(53)": GenreWerteTrennen).
     std::array<QString, kId3v2Felder> felder;
     // Frames without a field of their own, in tag order, in 2.3 layout
     // (plain sizes, no unsynchronisation, texts in 2.3 encodings:

@@ -54,8 +54,8 @@ QString LetzteZiffernfolge(const QString& text);
 QString EigenerKommentar(bool v2);
 
 // Functions 2 to 9 on one tag's fields; a case change leaves the program's
-// own comment alone. Messages of function 5 go to the
-// user; they do not stop a run.
+// own comment alone. Messages of function 5 go to the user; they do not
+// stop a run.
 void StapelFeldFunktion(int funktion, TagFelder& f, bool v2, QObject* besitzer = nullptr);
 
 // What a save of the batch run achieved, per part.

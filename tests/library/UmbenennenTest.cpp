@@ -154,7 +154,7 @@ TEST_F(UmbenennenTest, FeldtexteFuehrenNieAusDemOrdner)
 }
 
 // Every character of a field's text and of the pattern reaches the name,
-// the private-use ones included; only a field's separators go.
+// the private-use ones included; a field's separators become dashes.
 TEST_F(UmbenennenTest, FeldtexteUndMusterBehaltenJedesZeichen)
 {
     const QString a(QChar(0xE000)), b(QChar(0xE001)), c(QChar(0xF8FF));
