@@ -264,10 +264,8 @@ qint16 FeldWert(const Index& idx, qint32 i, Feld f, FeldModus modus, QString& we
             wert = TrackForm(m.Mp3_ID3v2_Titelnummer);
         break;
     case Feld::GenreV2:
-        if (v2 && !m.Mp3_ID3v2_Musikrichtung.isEmpty()) {
-            const qsizetype k = m.Mp3_ID3v2_Musikrichtung.indexOf(QLatin1Char(')'));
-            wert = k < 0 ? m.Mp3_ID3v2_Musikrichtung : m.Mp3_ID3v2_Musikrichtung.mid(k + 1);
-        }
+        if (v2)
+            wert = GenreAnzeige(m.Mp3_ID3v2_Musikrichtung);
         break;
     case Feld::ID3v2Version:
         if (v2)
@@ -326,7 +324,7 @@ std::vector<FormatTeil> DateinamenFormatTeile(const Index& idx, const QString& f
             continue;
         }
         text(pos, a);
-        FormatTeil feld{QString(), true};
+        FormatTeil feld{QString(), true, f};
         FeldWert(idx, lngEintrag, f, modus, feld.text);
         teile.push_back(std::move(feld));
         pos = b + 1;

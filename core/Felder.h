@@ -55,6 +55,7 @@ bool IndexFeldZurückgeben(qint32 lngEintrag, const QString& strFeld, const QStr
 struct FormatTeil {
     QString text;
     bool feld = false;
+    Feld art = Feld::Unbekannt; // the field a field's piece came from
 };
 
 // `format` with every "%name%" of a known field replaced by that field's

@@ -6,6 +6,15 @@
 #include <QString>
 #include <QtGlobal>
 
+// What the record shows between the values of one field (a frame's several
+// strings, several frames of one id, several genre references); never
+// written into a tag.
+inline const QString& Id3v2WerteFuge()
+{
+    static const QString fuge = QStringLiteral(" / ");
+    return fuge;
+}
+
 struct MedienInfo {
     // ID3v1
     QString Mp3_ID3v1_TAG;            // "TAG" when present

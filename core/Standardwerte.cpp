@@ -147,3 +147,59 @@ const Standardwerte& standardwerte()
     (void)gefüllt;
     return tabellen();
 }
+
+QString GenreWerteTrennen(const QString& text)
+{
+    if (!text.contains(QLatin1Char('(')))
+        return text;
+    QStringList aus;
+    for (const QString& wert : text.split(Id3v2WerteFuge())) {
+        QStringList teile;
+        int nummer = -1; // of the last reference
+        qsizetype pos = 0;
+        while (pos + 1 < wert.size() && wert[pos] == QLatin1Char('(') && wert[pos + 1] != QLatin1Char('(')) {
+            const qsizetype zu = wert.indexOf(QLatin1Char(')'), pos + 1);
+            const QString innen = zu < 0 ? QString() : wert.mid(pos + 1, zu - pos - 1);
+            bool zahl = innen.size() <= 3;
+            for (QChar c : innen)
+                zahl = zahl && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (innen.isEmpty() || (!zahl && innen != QLatin1String("RX") && innen != QLatin1String("CR")))
+                break;
+            nummer = zahl ? innen.toInt() : -1;
+            teile << wert.mid(pos, zu + 1 - pos);
+            pos = zu + 1;
+        }
+        const QString rest = wert.mid(pos);
+        const QString name = standardwerte().GenreName(nummer);
+        if (!teile.isEmpty() && !rest.isEmpty() && !name.isEmpty() && rest.compare(name, Qt::CaseInsensitive) == 0)
+            teile.last() += rest;
+        else if (!rest.isEmpty() || teile.isEmpty())
+            teile << rest;
+        aus += teile;
+    }
+    return aus.join(Id3v2WerteFuge());
+}
+
+QString GenreAnzeige(const QString& genre)
+{
+    const QString getrennt = GenreWerteTrennen(genre);
+    if (!getrennt.contains(Id3v2WerteFuge())) {
+        const qsizetype k = genre.indexOf(QLatin1Char(')'));
+        return k < 0 ? genre : genre.mid(k + 1);
+    }
+    QStringList werte = getrennt.split(Id3v2WerteFuge());
+    for (QString& w : werte) {
+        const qsizetype zu = w.indexOf(QLatin1Char(')'));
+        if (!w.startsWith(QLatin1Char('(')) || zu < 0)
+            continue;
+        if (zu + 1 < w.size()) {
+            w = w.mid(zu + 1);
+            continue;
+        }
+        bool zahl = false;
+        const QString name = standardwerte().GenreName(w.mid(1, zu - 1).toInt(&zahl));
+        if (zahl && !name.isEmpty())
+            w = name;
+    }
+    return werte.join(Id3v2WerteFuge());
+}

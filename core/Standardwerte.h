@@ -36,5 +36,17 @@ struct Standardwerte {
 void StandardwerteSetzen();
 const Standardwerte& standardwerte();
 
+// An ID3v2 genre of several references ("(52)(53)", "(52)Eurodance") as
+// several values, joined by Id3v2WerteFuge as the values of one field are;
+// a text behind the last number that is that number's name ("(17)Rock")
+// belongs to it, and "((" begins a text. Each value of `text` on its own.
+QString GenreWerteTrennen(const QString& text);
+
+// An ID3v2 genre as the list shows it: one value as the text behind its
+// first ")" ("(17)Rock" gives "Rock", "(13)" nothing); several values
+// (GenreWerteTrennen) each by name, a bare reference "(13)" as its genre's
+// name, in the same joint.
+QString GenreAnzeige(const QString& genre);
+
 // Shortcut for the blank record (size -1, type 0, both presence codes 2).
 inline const MedienInfo& LeereMedienInfo() { return standardwerte().LeereMedienInfo; }

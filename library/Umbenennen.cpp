@@ -76,6 +76,37 @@ QString FeldOrdnerBereinigen(const QString& teil)
     return name;
 }
 
+// A field's text as it goes into a name: a track number without its
+// count ("01/12" gives "01"), several values joined by ", ", a separator
+// inside a value as "-"; what name cleaning would take goes here, and a
+// blank with it where it stood between blanks, so no words run together
+// and no blank doubles.
+QString FeldImNamen(const FormatTeil& t)
+{
+    QString text = t.text;
+    if (t.art == Feld::Track || t.art == Feld::TrackV2)
+        text = text.section(QLatin1Char('/'), 0, 0).trimmed();
+    text.replace(Id3v2WerteFuge(), QStringLiteral(", "));
+    text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    QString aus;
+    aus.reserve(text.size());
+    bool entfernt = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString zeichen = text.mid(i, n);
+        i += n - 1;
+        if (zeichen != QLatin1String(".") && DateinameBereinigen(zeichen, false).isEmpty()) {
+            entfernt = true;
+            continue;
+        }
+        if (zeichen == QLatin1String(" ") && entfernt && (aus.isEmpty() || aus.endsWith(QLatin1Char(' '))))
+            continue;
+        entfernt = false;
+        aus += zeichen;
+    }
+    return aus;
+}
+
 // The target of the field format for the entry: the format filled as the
 // list shows the fields, below `ordner` unless it begins with a separator,
 // followed by `endung`. A field text never makes a separator, and a folder
@@ -104,7 +135,7 @@ QString FeldFormatZiel(const Index& index, qint32 eintrag, const QString& strFor
     for (const FormatTeil& t : DateinamenFormatTeile(index, format, eintrag, FeldModus::Anzeige)) {
         if (t.feld) {
             // Neither separator: in a pattern "\" separates folders too.
-            const QString text = QString(t.text).remove(kSeparator).remove(QLatin1Char('\\'));
+            const QString text = FeldImNamen(t);
             feldText = feldText || !DateinameBereinigen(text, false).trimmed().isEmpty();
             teil += text;
             ausFeld = true;

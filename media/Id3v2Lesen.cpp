@@ -2,6 +2,7 @@
 
 #include "core/Funktionen.h"
 #include "core/Kodierung.h"
+#include "core/Standardwerte.h"
 #include "media/MedienDatei.h"
 #include "media/TagSchreiben.h"
 
@@ -507,12 +508,6 @@ const char* TextAufbau(QByteArrayView id)
 }
 
 } // namespace
-
-const QString& Id3v2WerteFuge()
-{
-    static const QString fuge = QStringLiteral(" / ");
-    return fuge;
-}
 
 QByteArray Id3v2Utf16(const QString& text)
 {
@@ -1053,6 +1048,8 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
             text = TextFrameLesen(daten);
         }
         if (text) {
+            if (feld == kGenre)
+                *text = GenreWerteTrennen(*text);
             // A frame that carries nothing is no form to keep: readers stop at it.
             QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f);
             QString& wert = e.felder[size_t(feld)];

@@ -64,7 +64,8 @@ struct Id3v2Ergebnis {
     qint64 ungenutzt = 0;
     // In a 2.4 tag the year is that of TDRC (in a 2.3 tag where it has no
     // TYER), the genre numbers read "(17)". Several frames of one text id
-    // are one field of their values.
+    // are one field of their values, and so are a genre's several
+    // references ("(52)(53)": GenreWerteTrennen).
     std::array<QString, kId3v2Felder> felder;
     // Frames without a field of their own, in tag order, in 2.3 layout
     // (plain sizes, no unsynchronisation, texts in 2.3 encodings:
@@ -124,10 +125,6 @@ struct Id3v2Ergebnis {
 // it are read. Without `sammeln` the kept frames are only listed
 // (`weitere`), not gathered into one block.
 Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln = true);
-
-// What the record shows between the values of one field (a frame's
-// several strings, several frames of one id); never written into a tag.
-const QString& Id3v2WerteFuge();
 
 // A text as UTF-16 with a byte-order mark (little-endian), no terminator.
 QByteArray Id3v2Utf16(const QString& text);

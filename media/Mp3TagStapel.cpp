@@ -174,6 +174,11 @@ QString LetzteZiffernfolge(const QString& text)
     return ende < 0 ? QString() : text.mid(anfang, ende - anfang + 1);
 }
 
+QString EigenerKommentar(bool v2)
+{
+    return v2 ? QStringLiteral("kalvero - ") + Webadresse() : Webadresse().left(30);
+}
+
 void StapelFeldFunktion(int funktion, TagFelder& f, bool v2, QObject* besitzer)
 {
     switch (funktion) {
@@ -186,7 +191,8 @@ void StapelFeldFunktion(int funktion, TagFelder& f, bool v2, QObject* besitzer)
     case FunktionKlein:
     case FunktionGroß:
         for (int i : {TagFelder::Album, TagFelder::Interpret, TagFelder::Kommentar, TagFelder::Titel})
-            f[i] = Schreibweise(funktion, f[i]);
+            if (i != TagFelder::Kommentar || f[i] != EigenerKommentar(v2))
+                f[i] = Schreibweise(funktion, f[i]);
         break;
     default: break;
     }

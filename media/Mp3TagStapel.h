@@ -48,8 +48,14 @@ StapelZiel StapelZielErmitteln(int position);
 // The last run of ASCII digits in `text` ("" when it holds none).
 QString LetzteZiffernfolge(const QString& text);
 
-// Functions 2 to 9 on one tag's fields. Messages of function 5 go to the
-// user; they do not stop a run.
+// The comment the editor puts into an empty comment box of a tag when the
+// program's fields are written: the program's own, which no function
+// changes.
+QString EigenerKommentar(bool v2);
+
+// Functions 2 to 9 on one tag's fields; a case change leaves the program's
+// own comment alone. Messages of function 5 go to the user; they do not
+// stop a run.
 void StapelFeldFunktion(int funktion, TagFelder& f, bool v2, QObject* besitzer = nullptr);
 
 // What a save of the batch run achieved, per part.
@@ -69,7 +75,8 @@ public:
     // Loads file position `k` with the read flags; 0 when it is shown.
     virtual int DateiLaden(int k, const QString& felder) = 0;
     // Saves the file shown in one sequence: the pages read once, the tags
-    // asked for written, then the index fields, then one re-display.
+    // asked for written where the run changed them (a tag not changed
+    // counts as saved), then the index fields, then one re-display.
     virtual StapelGespeichert Speichern(bool v1, bool v2) = 0;
     // Lets pending events run with the editor disabled.
     virtual void EreignisseLaufenLassen() {}

@@ -9,6 +9,7 @@
 #include "core/Standardwerte.h"
 #include "core/Verfuegbarkeit.h"
 #include "media/MedienInfosLesen.h"
+#include "media/Mp3TagStapel.h"
 #include "media/MpegKopf.h"
 #include "media/TagSchreiben.h"
 #include "platform/Steuerelemente_gui.h"
@@ -487,6 +488,12 @@ void frmMp3Tag::GenreListenFüllen()
 
 void frmMp3Tag::V2GenreSetzen(const QString& g)
 {
+    // Several genres, each by name, as the list shows several values.
+    if (GenreWerteTrennen(g).contains(Id3v2WerteFuge())) {
+        cbov2Musikrichtung->setCurrentIndex(-1);
+        cbov2Musikrichtung->setEditText(GenreAnzeige(g));
+        return;
+    }
     QString text = g;
     int nummer = -1;
     const qsizetype zu = g.indexOf(QLatin1Char(')'), 1);
@@ -608,7 +615,7 @@ bool frmMp3Tag::MedienInfosEintragen(MedienInfo& udtInfo, const QString& strDate
         cmdTAGEntfernen->setEnabled(false);
     }
     if (txtKommentar->text().isEmpty() && softwareFeld)
-        txtKommentar->setText(Webadresse().left(30));
+        txtKommentar->setText(EigenerKommentar(false));
 
     if (udtInfo.Mp3_ID3v2_Vorhanden == 1 || udtInfo.Mp3_ID3v2_Vorhanden == 3) {
         if (udtInfo.Mp3_ID3v2_Vorhanden == 1) {
@@ -653,7 +660,7 @@ bool frmMp3Tag::MedienInfosEintragen(MedienInfo& udtInfo, const QString& strDate
         if (txtv2Software->text().isEmpty())
             txtv2Software->setText(QStringLiteral("kalvero"));
         if (txtv2Kommentar->text().isEmpty())
-            txtv2Kommentar->setText(QStringLiteral("kalvero - ") + Webadresse());
+            txtv2Kommentar->setText(EigenerKommentar(true));
     }
 
     IndexSeiteFüllen(udtInfo);

@@ -56,8 +56,11 @@ public:
     int DateiLaden(int k, const QString& felder) override { return m_f->Mp3TagDateiAnzeigen(k, m_f, felder); }
     StapelGespeichert Speichern(bool v1, bool v2) override
     {
-        m_f->Speichern(v1, v2, true);
-        return {m_f->bolV1Gespeichert, m_f->bolV2Gespeichert, m_f->bolFelderGespeichert};
+        // A file in which the function changed nothing is not written.
+        const bool schreiben[2] = {v1 && m_f->SeiteGeändert(0), v2 && m_f->SeiteGeändert(1)};
+        m_f->Speichern(schreiben[0], schreiben[1], true);
+        return {!schreiben[0] || m_f->bolV1Gespeichert, !schreiben[1] || m_f->bolV2Gespeichert,
+                m_f->bolFelderGespeichert};
     }
     void EreignisseLaufenLassen() override
     {

@@ -133,28 +133,28 @@ TEST_F(UmbenennenTest, FeldtexteFuehrenNieAusDemOrdner)
     UmbenennenEingaben ein = Funktion(UmbenennenFelder);
     ein.strFormat = "%Interpret% - Live";
     ASSERT_TRUE(Einzeln(e, ein));
-    EXPECT_EQ(Pfad(e), baum.Pfad("m/ACDC - Live.mp3"));
+    EXPECT_EQ(Pfad(e), baum.Pfad("m/AC-DC - Live.mp3"));
 
     // A field that reads ".." or "." is no path part.
     ein.strFormat = "%Titel%/%Interpret%";
     ASSERT_TRUE(Einzeln(e, ein));
-    EXPECT_EQ(Pfad(e), baum.Pfad("m/ACDC.mp3"));
+    EXPECT_EQ(Pfad(e), baum.Pfad("m/AC-DC.mp3"));
     index.IndexDaten[size_t(e)].Mp3_ID3v1_Titel = ".";
     ein.strFormat = "%Titel%%Titel%/x%Interpret%";
     ASSERT_TRUE(Einzeln(e, ein));
-    EXPECT_EQ(Pfad(e), baum.Pfad("m/xACDC.mp3"));
+    EXPECT_EQ(Pfad(e), baum.Pfad("m/xAC-DC.mp3"));
 
     // A "\" in a field makes no folder; the name is cleaned by the move.
     index.IndexDaten[size_t(e)].Mp3_ID3v1_Titel = "a\\b?";
     ein.strFormat = "%Titel%";
     ASSERT_TRUE(Einzeln(e, ein));
-    EXPECT_EQ(Pfad(e), baum.Pfad("m/ab.mp3"));
+    EXPECT_EQ(Pfad(e), baum.Pfad("m/a-b.mp3"));
     EXPECT_TRUE(QFile::exists(Pfad(e)));
     EXPECT_EQ(QDir(baum.Pfad()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"m"});
 }
 
 // Every character of a field's text and of the pattern reaches the name,
-// the private-use ones included; only a field's separators go.
+// the private-use ones included; a field's separators become dashes.
 TEST_F(UmbenennenTest, FeldtexteUndMusterBehaltenJedesZeichen)
 {
     const QString a(QChar(0xE000)), b(QChar(0xE001)), c(QChar(0xF8FF));
@@ -166,7 +166,7 @@ TEST_F(UmbenennenTest, FeldtexteUndMusterBehaltenJedesZeichen)
         {b, "x" + b + "%Titel%" + a + c, "x" + b + b + a + c},
         {a + "." + b, "%Titel%/y", a + "." + b + "/y"},
         {"..", a + "%Titel%/%Interpret%", a + "/Abba"}, // a folder loses trailing dots
-        {"/" + a + "/", "%Titel%", a},
+        {"/" + a + "/", "%Titel%", "-" + a + "-"},
         {"..", "%Titel%/" + b + "%Interpret%", b + "Abba"},
     };
     UmbenennenEingaben ein = Funktion(UmbenennenFelder);
@@ -181,6 +181,48 @@ TEST_F(UmbenennenTest, FeldtexteUndMusterBehaltenJedesZeichen)
     }
 }
 
+// A name built from fields never runs two values or numbers together: a
+// track gives its number, several values keep a joint, a slash inside a
+// value becomes a dash, and what cleaning takes leaves no doubled blank.
+TEST_F(UmbenennenTest, FeldwerteBleibenImNamenGetrennt)
+{
+    const struct {
+        const char* track; // ID3v2
+        const char* interpret;
+        const char* format;
+        const char* name;
+    } fälle[] = {
+        {"1/12", "Abba", "%Track-ID3v2% %Interpret-ID3v2%", "1 Abba"},
+        {"01/12", "Abba", "%Track-ID3v2% %Interpret-ID3v2%", "01 Abba"},
+        {"7", "Abba", "%Track-ID3v2% %Interpret-ID3v2%", "07 Abba"},
+        {"1", "Anna / Bert", "%Interpret-ID3v2% - %Titel-ID3v2%", "Anna, Bert - Waterloo"},
+        {"1", "AC/DC", "%Interpret-ID3v2%", "AC-DC"},
+        {"1", "AC\\DC", "%Interpret-ID3v2%", "AC-DC"},
+        {"1", "Anna / AC/DC", "%Interpret-ID3v2%", "Anna, AC-DC"},
+        {"1", "Wer ? Ich", "%Interpret-ID3v2%", "Wer Ich"},
+        {"1", "Wer? Ich", "%Interpret-ID3v2%", "Wer Ich"},
+        {"1", "a * b | c", "%Interpret-ID3v2%", "a b c"},
+        {"1", "Zwei  Blanks", "%Interpret-ID3v2%", "Zwei  Blanks"}, // the user's own stay
+        {"1", "Anna / Bert", "%Interpret-ID3v2%/%Titel-ID3v2%", "Anna, Bert/Waterloo"},
+        {"3/10", "AC/DC", "%Interpret-ID3v2%/%Track-ID3v2%", "AC-DC/3"},
+    };
+    UmbenennenEingaben ein = Funktion(UmbenennenFelder);
+    for (const auto& f : fälle) {
+        const QString ordner = QString("w%1").arg(&f - fälle);
+        SCOPED_TRACE(ordner.toStdString() + " " + f.interpret);
+        MedienInfo m = LeereMedienInfo();
+        m.Mp3_ID3v2_Vorhanden = 1;
+        m.Mp3_ID3v2_Titelnummer = f.track;
+        m.Mp3_ID3v2_Interpret = QString::fromUtf8(f.interpret);
+        m.Mp3_ID3v2_Titel = "Waterloo";
+        const qint32 e = index.EintragAnhängen(baum.Datei(ordner + "/x.mp3", "z"), m, 1);
+        ein.strFormat = f.format;
+        ASSERT_TRUE(Einzeln(e, ein)) << Texte(meldungen.gezeigt).toStdString();
+        EXPECT_EQ(Pfad(e), baum.Pfad(ordner + "/" + QString::fromUtf8(f.name) + ".mp3"));
+        EXPECT_EQ(Lesen(Pfad(e)), "z");
+    }
+}
+
 // Folders made from fields lose what FAT, exFAT and NTFS refuse or Windows
 // cannot open, as file names do: on the temp folder and on exFAT through FUSE
 // (fusefat hangs when folders are removed).
@@ -188,7 +230,7 @@ TEST_F(UmbenennenTest, FeldordnerWerdenWieDateinamenBereinigt)
 {
     const std::pair<const char*, const char*> fälle[] = {
         {"AC:DC", "ACDC"}, {"Wer?", "Wer"},     {"a*b", "ab"},       {"\"Zitat\"", "Zitat"},
-        {"<a>", "a"},      {"a|b", "ab"},       {"a\\b", "ab"},     {"R.E.M.", "R.E.M"},
+        {"<a>", "a"},      {"a|b", "ab"},       {"a\\b", "a-b"},    {"R.E.M.", "R.E.M"},
         {"Vol. 2 ", "Vol. 2"}, {"Ende. . ", "Ende"}, {"?", ""},
     };
     std::optional<FuseAbbild> fat(FuseAbbild::Art::ExFat);

@@ -7,9 +7,11 @@
 // for, and a file numbered anew on a stick saved as the unchanged file it is.
 
 #include "Mp3TagEditorHilfen.h"
+#include "core/Felder.h"
 #include "core/Verfuegbarkeit.h"
 #include "support/FremderProzess.h"
 #include "support/FuseAbbild.h"
+#include "support/Mutagen.h"
 #include "tools/MedienInfoJson.h"
 
 #include <QApplication>
@@ -36,10 +38,13 @@ namespace {
 
 class Mp3TagEditor : public Mp3TagFensterTest {
 protected:
-    QByteArray Mp3(const QString& titel)
+    // `kommentar`: an ID3v2 comment (none when empty).
+    QByteArray Mp3(const QString& titel, const QString& kommentar = {})
     {
         Id3v2Tag t;
         t.frames = {TextFrame("TIT2", titel), TextFrame("TPE1", QStringLiteral("Interpret"))};
+        if (!kommentar.isEmpty())
+            t.frames.push_back(KommentarFrame(kommentar));
         t.padding = 100;
         return t.Bytes() + Frames(Frame(), 50) + Id3v1Block({.titel = titel.toLatin1(), .spur = 2, .genre = 17});
     }
@@ -248,7 +253,10 @@ TEST_F(Mp3TagEditor, AFileBackOnlyDuringTheWaitForItsMediumGetsOnlyItsIndexField
         NeuerIndex();
         // The entry's path runs through a link to the medium's folder.
         const QString echtName = QStringLiteral("echt%1").arg(&fall - fälle);
-        const QString echt = QFileInfo(ImOrdner(echtName, fall.name, Mp3(QStringLiteral("Beim Zeigen")))).path();
+        // (A batch run writes only a file it changed: its number from the ID3v2 comment.)
+        const QString echt = QFileInfo(ImOrdner(echtName, fall.name,
+                                                Mp3(QStringLiteral("Beim Zeigen"), fall.knopf ? QString() : QStringLiteral("Nr. 7"))))
+                                 .path();
         const QString medium = ordner.filePath(QStringLiteral("medium%1").arg(&fall - fälle));
         const auto verbinden = [&](const QString& ziel) {
             QFile::remove(medium);
@@ -681,6 +689,77 @@ TEST_F(Mp3TagEditor, AGenreNumberWithoutANameInTheListStaysAsRead)
         EXPECT_EQ(genre(Pfad(e)), vorher);
         EXPECT_EQ(AusDatei(e).Mp3_ID3v2_Titel, "Neu");
         EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt) << "shown again after the save";
+        f->hide();
+    }
+}
+
+// A genre of several references shows each genre by name, in the box and
+// in the list, as several values of a field are shown; a save of the title
+// alone leaves the genre as it was (a 2.3 frame byte for byte), for TagLib
+// and mutagen alike.
+TEST_F(Mp3TagEditor, AGenreOfSeveralReferencesShowsEachByNameAndStaysAsRead)
+{
+    const QString python = testhilfe::MutagenPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const struct {
+        int version;
+        Id3v2Frame tcon;
+        const char* gezeigt;
+    } fälle[] = {
+        {3, TextFrame("TCON", QStringLiteral("(52)(53)")), "Electronic / Pop-Folk"},
+        {3, TextFrame("TCON", QStringLiteral("(52)Eurodance")), "Electronic / Eurodance"},
+        {3, TextFrame("TCON", QStringLiteral("(17)(13)Pop"), Kodierung::Utf16Bom), "Rock / Pop"},
+        {3, TextFrame("TCON", QStringLiteral("(4)(147)")), "Disco / (147)"},
+        {4, TextFrame("TCON", QStringList{"52", "53"}, Kodierung::Utf8), "Electronic / Pop-Folk"},
+        {4, TextFrame("TCON", QStringList{"52", "Eurodance"}, Kodierung::Utf8), "Electronic / Eurodance"},
+    };
+    const auto taglib = [](const QString& pfad) {
+        TagLib::MPEG::File t(QFile::encodeName(pfad).constData(), false);
+        return t.ID3v2Tag() ? t.ID3v2Tag()->genre().to8Bit(true) : std::string("(kein Tag)");
+    };
+    const auto mutagen = [&](const QString& pfad) {
+        return testhilfe::Python(python, R"(
+import sys
+from mutagen.id3 import ID3
+for pfad in sys.argv[1:]:
+    print(repr(ID3(pfad)['TCON'].genres))
+)",
+                                 {pfad});
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(std::to_string(fall.version) + " " + fall.gezeigt);
+        NeuerIndex();
+        const Id3v2Tag tag{.version = fall.version,
+                           .frames = {TextFrame("TIT2", QStringLiteral("Alt")), fall.tcon},
+                           .padding = 100};
+        const qint32 e = Eintrag(QStringLiteral("genres%1.mp3").arg(&fall - fälle), tag.Bytes() + Frames(Frame(), 50));
+        const std::string vorherTagLib = taglib(Pfad(e));
+        const QStringList vorherMutagen = mutagen(Pfad(e));
+        QString liste;
+        qint16 art = 0;
+        ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), e, QStringLiteral("Genre-ID3v2"), QString(), liste, art));
+        EXPECT_EQ(liste, fall.gezeigt);
+        Öffnen({e});
+        Klicken(f->optOptionen[1]);
+        EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt);
+        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
+        Klicken(f->cmdTagSpeichernV2);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+
+        const QByteArray datei = DateiInhalt(Pfad(e));
+        const qsizetype tcon = datei.indexOf("TCON");
+        ASSERT_GE(tcon, 0) << "the genre was dropped";
+        EXPECT_EQ(datei.indexOf("TCON", tcon + 1), -1);
+        if (fall.version == 3)
+            EXPECT_EQ(datei.mid(tcon, 10 + qFromBigEndian<quint32>(datei.constData() + tcon + 4)),
+                      Id3v2Tag{.frames = {fall.tcon}}.Bytes().mid(10));
+        EXPECT_EQ(taglib(Pfad(e)), vorherTagLib);
+        EXPECT_EQ(mutagen(Pfad(e)), vorherMutagen);
+        EXPECT_EQ(AusDatei(e).Mp3_ID3v2_Titel, "Neu");
+        EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt) << "shown again after the save";
+        ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), e, QStringLiteral("Genre-ID3v2"), QString(), liste, art));
+        EXPECT_EQ(liste, fall.gezeigt);
         f->hide();
     }
 }

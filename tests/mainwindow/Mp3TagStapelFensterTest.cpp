@@ -11,9 +11,17 @@
 #include "support/Mutagen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 
 using namespace Mp3Bauer;
 
@@ -235,9 +243,10 @@ TEST_F(StapelFenster, AFailedSaveAsksAlsoBeforeTheLastFile)
 
         TagSchreibenFehlerBeiSchreibvorgang(1);
         const QByteArray vorher = DateiInhalt(Pfad(einträge[0]));
-        Ausführen(FunktionGroß, 5);
+        // (A function that changes both tags: a tag it leaves as it was is not written.)
+        Ausführen(FunktionWörterGroß, 5);
         ASSERT_EQ(meldungen.size(), antwort == Antwort::Ja ? 4 : 3) << meldungen.join('|').toStdString();
-        EXPECT_EQ(meldungen[0], kAlleFragen.arg("Schreibweise: Groß", "Alle ID3v1- und ID3v2-TAGs"));
+        EXPECT_EQ(meldungen[0], kAlleFragen.arg("Schreibweise: Klein, Wörter groß", "Alle ID3v1- und ID3v2-TAGs"));
         EXPECT_TRUE(meldungen[1].contains("konnte nicht gespeichert werden.")) << meldungen[1].toStdString();
         EXPECT_EQ(meldungen[2], frage);
         if (antwort == Antwort::Ja)
@@ -247,7 +256,7 @@ TEST_F(StapelFenster, AFailedSaveAsksAlsoBeforeTheLastFile)
         EXPECT_EQ(f->txtDateiname->currentIndex(), antwort == Antwort::Ja ? 1 : 0);
         EXPECT_EQ(Datei(1, false)[TagFelder::Titel], "zwei");
         if (antwort == Antwort::Ja)
-            EXPECT_EQ(Seite(false)[TagFelder::Titel], "ZWEI");
+            EXPECT_EQ(Seite(false)[TagFelder::Titel], "Zwei");
     }
 }
 
@@ -432,4 +441,82 @@ for pfad in sys.argv[1:]:
     EXPECT_EQ(QString::fromUtf8(pr.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
               (QStringList{"['ANNA ALPHA', 'BERT BETA', 'EINS']", "['ANNA ALPHA', 'BERT BETA', 'ZWEI']",
                            "['ANNA ALPHA', 'BERT BETA', 'DREI']", "['ANNA ALPHA', 'BERT BETA', 'VIER']"}));
+}
+
+// The case functions change the user's text alone: the comment and the
+// software field the program fills in stay as it fills them, and a file in
+// which a function changed none of the user's text is not written.
+TEST_F(StapelFenster, ACaseChangeLeavesTheProgramsFillsAndUntouchedFilesAlone)
+{
+    const QString python = testhilfe::MutagenPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const QString kommentar = QStringLiteral("kalvero - https://kalvero.example/");
+    const struct {
+        int funktion;
+        const char* wie;    // the user's text already in the function's form
+        const char* anders; // one that is not
+    } fälle[] = {
+        {FunktionGroß, "DIE BAND", "die Band"},
+        {FunktionKlein, "die band", "Die Band"},
+        {FunktionWörterGroß, "Die Band", "die band"},
+        {FunktionErsterGroß, "Die band", "die Band"},
+    };
+    constexpr time_t kAlt = 1000000000;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(StapelFunktionen()[fall.funktion].toStdString());
+        einstellungen().TAGsSoftwareFeldSchreiben = 1;
+        NeuerIndex();
+        einträge.clear();
+        // The first and third file hold the user's text in the function's
+        // form, the others not; none has a comment.
+        for (int i = 0; i < 4; ++i) {
+            const QString text = QString::fromUtf8(i % 2 ? fall.anders : fall.wie);
+            const Id3v2Tag t{.frames = {TextFrame("TIT2", text), TextFrame("TPE1", text), TextFrame("TALB", text)},
+                             .padding = 100};
+            const QByteArray v1 = Id3v1Block({.titel = text.toLatin1(), .interpret = text.toLatin1(), .album = text.toLatin1()});
+            einträge.push_back(Eintrag(QStringLiteral("Lied %1.mp3").arg(i + 1), t.Bytes() + Frames(Frame(), 20) + v1));
+            const struct timespec zeiten[2] = {{kAlt, 0}, {kAlt, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Pfad(einträge.back())).constData(), zeiten, 0), 0);
+        }
+        const std::vector<QByteArray> vorher = Inhalte();
+        Öffnen(einträge);
+        ASSERT_EQ(f->txtv2Kommentar->text(), kommentar);
+        Ausführen(fall.funktion, 5);
+        EXPECT_EQ(meldungen, QStringList{kAlleFragen.arg(StapelFunktionen()[fall.funktion], "Alle ID3v1- und ID3v2-TAGs")});
+        ASSERT_EQ(f->txtDateiname->currentIndex(), 3);
+        const QString getippt = QString::fromUtf8(fall.wie);
+        EXPECT_EQ(f->txtv2Titel->text(), getippt);
+        EXPECT_EQ(f->txtTitel->text(), getippt);
+        EXPECT_EQ(f->txtv2Kommentar->text(), kommentar) << "the last file's page";
+        EXPECT_EQ(f->txtKommentar->text(), "https://kalvero.example/");
+        EXPECT_EQ(f->txtv2Software->text(), "kalvero");
+
+        // The untouched files (and the last, left to the user) as they were.
+        for (int i : {0, 2, 3}) {
+            EXPECT_EQ(DateiInhalt(Pfad(einträge[size_t(i)])), vorher[size_t(i)]) << i;
+            EXPECT_EQ(QFileInfo(Pfad(einträge[size_t(i)])).lastModified().toSecsSinceEpoch(), kAlt) << i;
+        }
+        // The second file took the user's text changed, the program's fills as the program fills them.
+        const QString zweite = Pfad(einträge[1]);
+        EXPECT_NE(DateiInhalt(zweite), vorher[1]);
+        QProcess pr;
+        pr.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1])
+print(repr([str(t[k]) for k in ('TIT2', 'TPE1', 'TALB', 'TSSE')] + [c.text[0] for c in t.getall('COMM') if not c.desc]))
+)"),
+                          zweite});
+        ASSERT_TRUE(pr.waitForFinished(60000));
+        EXPECT_EQ(pr.exitCode(), 0) << pr.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(pr.readAllStandardOutput()).trimmed().toStdString(),
+                  QStringLiteral("['%1', '%1', '%1', 'kalvero', '%2']").arg(getippt, kommentar).toStdString());
+        TagLib::MPEG::File tl(QFile::encodeName(zweite).constData(), false);
+        ASSERT_TRUE(tl.ID3v1Tag() && tl.ID3v2Tag());
+        EXPECT_EQ(QString::fromStdString(tl.ID3v1Tag()->title().to8Bit(true)), getippt);
+        EXPECT_EQ(tl.ID3v1Tag()->comment().to8Bit(true), "https://kalvero.example/");
+        EXPECT_EQ(QString::fromStdString(tl.ID3v2Tag()->comment().to8Bit(true)), kommentar);
+        f->hide();
+    }
 }

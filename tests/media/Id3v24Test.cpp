@@ -124,7 +124,7 @@ TEST_F(Id3v24, DatesListsAndGenresTakeTheirV23FormAndATypedYearIsTheOnlyYear)
          "TCON@1=Rock", "TCON@1=Rock TYER@0=2005", "0 Rock TCON=Rock", "2005 Rock TCON=Rock TDRC=2005"},
         {"genrenummer", "[TCON(encoding=3, text=['17'])]", "", "(17)",
          "TCON@0=(17)", "TCON@0=(17) TYER@0=2005", "0 Rock TCON=17", "2005 Rock TCON=17 TDRC=2005"},
-        {"genrebeides", "[TCON(encoding=3, text=['17', 'Britpop'])]", "", "(17)Britpop",
+        {"genrebeides", "[TCON(encoding=3, text=['17', 'Britpop'])]", "", "(17) / Britpop",
          "TCON@0=(17)Britpop", "TCON@0=(17)Britpop TYER@0=2005", "0 Rock Britpop TCON=17 Britpop",
          "2005 Rock Britpop TCON=17 Britpop TDRC=2005"},
         {"ohnegegenstueck", "[TSOP(encoding=3, text=['Mey, Reinhard']), TDRC(encoding=3, text=['1974'])]", "1974", "",
@@ -217,5 +217,43 @@ TEST(Id3v24Lesen, TheV23FormsWithWhatTheTagAlreadyHolds)
             EXPECT_EQ(gesammelt.felder[kKommentar], "Feld");
             EXPECT_EQ(QByteArray(einzeln.feldFrames[kKommentar]), frames23({KommentarFrame(QStringLiteral("Feld"))}));
         }
+    }
+}
+
+// A genre of several references is several values, as several strings or
+// frames of one id are; a text naming its number belongs to it, and the
+// frame read is the one kept, in 2.3 form.
+TEST(Id3v2GenreLesen, SeveralReferencesAreSeveralValues)
+{
+    constexpr int kGenre = 7;
+    const struct {
+        int version;
+        std::vector<Id3v2Frame> frames;
+        const char* genre;
+    } fälle[] = {
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)"))}, "(52) / (53)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)Eurodance"))}, "(52) / Eurodance"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)Pop-Folk"))}, "(52) / (53)Pop-Folk"},
+        {3, {TextFrame("TCON", QStringLiteral("(RX)(17)"))}, "(RX) / (17)"},
+        {3, {TextFrame("TCON", QStringLiteral("(17)((Text)"))}, "(17) / ((Text)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)")), TextFrame("TCON", QStringLiteral("Rock"))}, "(52) / (53) / Rock"},
+        {2, {TextFrame("TCO", QStringLiteral("(52)(53)"))}, "(52) / (53)"},
+        {4, {TextFrame("TCON", QStringList{"52", "53"}, Kodierung::Utf8)}, "(52) / (53)"},
+        // One value stays as it stands.
+        {3, {TextFrame("TCON", QStringLiteral("(17)Rock"))}, "(17)Rock"},
+        {3, {TextFrame("TCON", QStringLiteral("(17)rock"))}, "(17)rock"},
+        {3, {TextFrame("TCON", QStringLiteral("(17)"))}, "(17)"},
+        {3, {TextFrame("TCON", QStringLiteral("((Text)"))}, "((Text)"},
+        {3, {TextFrame("TCON", QStringLiteral("(1234)(5)"))}, "(1234)(5)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52"))}, "(52"},
+        {3, {TextFrame("TCON", QStringLiteral("Pop (live)"))}, "Pop (live)"},
+        {4, {TextFrame("TCON", QStringList{"17", "Rock"}, Kodierung::Utf8)}, "(17)Rock"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(std::to_string(&fall - fälle) + " " + fall.genre);
+        const QByteArray tag = Id3v2Tag{.version = fall.version, .frames = fall.frames}.Bytes();
+        EXPECT_EQ(Id3v2Lesen(tag).felder[kGenre].toStdString(), fall.genre);
+        if (fall.version == 3)
+            EXPECT_EQ(Id3v2Lesen(tag, false).feldFrames[kGenre], tag.mid(10)) << "the frames as they stand";
     }
 }
