@@ -249,6 +249,41 @@ TEST_F(IndexDateiTest, Windows1252DateiDesAltenProgramms)
     }
 }
 
+// A U+FEFF at a value's start is text like any other: it loads as such and
+// a load and save gives the file's bytes back. Only the file's own byte
+// order mark goes.
+TEST_F(IndexDateiTest, FEFFAmAnfangEinesWertesBleibt)
+{
+    const QString feff(QChar(0xFEFF));
+    füllen(3);
+    idx.strIndexPfad[1] = feff + "/musik/1.mp3";
+    idx.IndexDaten[1].Mp3_ID3v1_Album = feff + "xyz";
+    idx.IndexDaten[2].Mp3_ID3v1_Titel = feff + feff;
+    idx.IndexDaten[2].Mp3_ID3v2_Titel = feff;
+    idx.IndexDaten[3].Mp3_ID3v1_Interpret = "a" + feff;
+    idx.strSyncOrdner = {feff + "/musik"};
+    ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    const QByteArray erst = lesen(datei);
+    ASSERT_TRUE(erst.contains("|\xEF\xBB\xBF/musik/1.mp3\xEF\xBB\xBFxyz")) << erst.toStdString();
+
+    for (const bool dateiBom : {false, true}) {
+        SCOPED_TRACE(dateiBom ? "file with a byte order mark" : "file as written");
+        schreiben(datei, (dateiBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + erst);
+        Index neu;
+        ASSERT_TRUE(laden(neu));
+        ASSERT_EQ(neu.lngIndexAnzahl, 3);
+        EXPECT_EQ(neu.strIndexPfad[1].toStdU16String(), idx.strIndexPfad[1].toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[1].Mp3_ID3v1_Album.toStdU16String(), (feff + "xyz").toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[2].Mp3_ID3v1_Titel.toStdU16String(), (feff + feff).toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[2].Mp3_ID3v2_Titel.toStdU16String(), feff.toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[3].Mp3_ID3v1_Interpret.toStdU16String(), ("a" + feff).toStdU16String());
+        EXPECT_EQ(neu.strSyncOrdner.value(0).toStdU16String(), (feff + "/musik").toStdU16String());
+        neu.bolIndexGeändert = true;
+        ASSERT_TRUE(DateiSpeichern(neu, datei, false));
+        EXPECT_EQ(lesen(datei), erst) << "not byte for byte what was loaded";
+    }
+}
+
 TEST_F(IndexDateiTest, KaputteZeilenLassenDenRestGeladen)
 {
     schreiben(datei, "#TAG:kv102\r\n"
