@@ -883,6 +883,104 @@ TEST_F(IndexDateiTest, DateiDieEinAnderesProgrammSchreibtWirdNichtHalbGeladen)
     EXPECT_EQ(lesen(datei), bytes);
 }
 
+// At an end that nobody watches nothing is asked: the index goes over its
+// file while that is still the file as loaded, else beside it under the
+// first free name, created exclusively (never over a file, a link, or a
+// name that turns up meanwhile); a failure gives its reason instead of a
+// message, and the file stays as it was.
+TEST_F(IndexDateiTest, OhneFrageNebenEinerNeuerenDatei)
+{
+    enum class Dort { Nichts, Datei, Link, KommtBeimUmbenennen }; // at "Test (2).kvx"
+    const QString geändert = "' wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert.";
+    const struct {
+        const char* name;
+        bool ändert;     // another program changed the file since the load
+        bool schreibt;   // another program holds it open for writing
+        Dort zwei;
+        int fehlerBei;   // the n-th write fails
+        const char* ziel; // where the index goes; nullptr: nowhere
+        QString grund;   // what the reason or the note says behind the file's name
+    } fälle[] = {
+        {"unverändert", false, false, Dort::Nichts, 0, "Test.kvx", QString()},
+        {"geändert", true, false, Dort::Nichts, 0, "Test (2).kvx", geändert},
+        {"geändert, Name belegt", true, false, Dort::Datei, 0, "Test (3).kvx", geändert},
+        {"geändert, Name ist ein Link", true, false, Dort::Link, 0, "Test (3).kvx", geändert},
+        {"geändert, Name kommt beim Umbenennen", true, false, Dort::KommtBeimUmbenennen, 0, "Test (3).kvx", geändert},
+        {"ein Programm schreibt sie", false, true, Dort::Nichts, 0, "Test (2).kvx",
+         "' wird gerade von einem anderen Programm geschrieben."},
+        {"Schreibfehler", false, false, Dort::Nichts, 1, nullptr, "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"},
+        {"geändert, Schreibfehler daneben", true, false, Dort::Nichts, 1, nullptr,
+         "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir hier;
+        const QString pfad = hier.filePath("Test.kvx"), zwei = hier.filePath("Test (2).kvx");
+        füllen(30);
+        ASSERT_TRUE(DateiSpeichern(idx, pfad, false));
+        Index geladen;
+        ASSERT_TRUE(DateiLaden(geladen, pfad));
+        geladen.IndexDaten[1].Mp3_ID3v1_Titel = "geändert";
+        geladen.bolIndexGeändert = true;
+        if (fall.ändert)
+            schreiben(pfad, lesen(pfad) + "#TAG:1/1|xy\r\n");
+        const QByteArray vorher = lesen(pfad);
+        if (fall.zwei == Dort::Datei)
+            schreiben(zwei, "meins");
+        if (fall.zwei == Dort::Link)
+            ASSERT_EQ(::symlink("nirgends", QFile::encodeName(zwei).constData()), 0);
+        if (fall.zwei == Dort::KommtBeimUmbenennen)
+            VorDemUmbenennenOhneErsetzen([&] {
+                if (!QFileInfo::exists(zwei))
+                    schreiben(zwei, "meins");
+            });
+        std::optional<FremderProzess> schreiber;
+        if (fall.schreibt) {
+            schreiber.emplace(pfad, FremderProzess::Art::Schreiben);
+            ASSERT_TRUE(schreiber->Offen());
+        }
+        SichereDatei::FehlerBeiSchreibvorgang(fall.fehlerBei);
+        QString meldung;
+        const bool gespeichert = DateiSpeichernOhneFrage(geladen, pfad, meldung);
+        SichereDatei::FehlerBeiSchreibvorgang(0);
+        VorDemUmbenennenOhneErsetzen({});
+        schreiber.reset();
+
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+        EXPECT_EQ(gespeichert, fall.ziel != nullptr);
+        EXPECT_EQ(geladen.bolIndexGeändert, !gespeichert);
+        QStringList erwartet{"Test.kvx"};
+        if (fall.zwei != Dort::Nichts)
+            erwartet << "Test (2).kvx";
+        if (fall.ziel && !erwartet.contains(fall.ziel))
+            erwartet << fall.ziel;
+        QStringList da = QDir(hier.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        da.sort();
+        erwartet.sort();
+        EXPECT_EQ(da, erwartet) << "a temporary file stayed, or a file went";
+        if (fall.zwei == Dort::Datei || fall.zwei == Dort::KommtBeimUmbenennen)
+            EXPECT_EQ(lesen(zwei), "meins");
+        if (fall.zwei == Dort::Link)
+            EXPECT_TRUE(QFileInfo(zwei).isSymLink() && !QFileInfo::exists(hier.filePath("nirgends")));
+        if (!fall.ziel) {
+            EXPECT_TRUE(meldung.startsWith(fall.grund)) << meldung.toStdString();
+            EXPECT_EQ(lesen(pfad), vorher);
+            continue;
+        }
+        const QString ziel = hier.filePath(fall.ziel);
+        if (ziel != pfad) {
+            EXPECT_EQ(lesen(pfad), vorher) << "the other program's version was replaced";
+            EXPECT_EQ(meldung, "Die Indexdatei '" + pfad + fall.grund + " Der Index wurde daher in der Datei '" + ziel
+                                   + "' gespeichert.");
+        } else {
+            EXPECT_EQ(meldung, "");
+        }
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, ziel));
+        EXPECT_EQ(std::tuple(zurück.lngIndexAnzahl, zurück.IndexDaten[1].Mp3_ID3v1_Titel), std::tuple(30, QString("geändert")));
+    }
+}
+
 // A save replaces the index file only while it is the file this index loaded
 // or last saved; else only when the user says so, "Nein" being the default.
 TEST_F(IndexDateiTest, SpeichernErsetztKeineNeuereDateiOhneFrage)
