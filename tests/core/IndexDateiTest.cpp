@@ -23,6 +23,7 @@
 #include <csignal>
 #include <iostream>
 #include <fcntl.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <deque>
@@ -1056,6 +1057,67 @@ TEST_F(IndexDateiTest, SpeichernErsetztKeineNeuereDateiOhneFrage)
                                      "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
     EXPECT_EQ(lesen(datei), vorher);
     EXPECT_TRUE(idx.bolIndexGeändert);
+}
+
+// A program whose open of the index file was seen but that holds no
+// descriptor of it once the wait is over (the descriptor went on to
+// another process) may write it: the save is refused with the reason, and
+// the file stays as it was.
+TEST_F(IndexDateiTest, EinÖffnerOhneDeskriptorNachDerWartezeitIstEinSchreiber)
+{
+    const int probe = ::fanotify_init(FAN_CLASS_NOTIF | FAN_CLOEXEC | FAN_NONBLOCK | FAN_REPORT_FID, O_RDONLY);
+    if (probe < 0)
+        GTEST_SKIP() << "no fanotify here: every check looks at the processes, which cannot see such a descriptor";
+    ::close(probe);
+    füllen(3);
+    ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    {
+        // A player holds the file: the check looks at the processes and
+        // watches the folder from then on.
+        FremderProzess spieler(datei, FremderProzess::Art::Lesen);
+        ASSERT_TRUE(spieler.Offen());
+        idx.bolIndexGeändert = true;
+        ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    }
+    ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+    const QByteArray vorher = lesen(datei);
+    FremderProzess weiter(datei, FremderProzess::Art::Weiterreichen);
+    ASSERT_TRUE(weiter.Offen());
+    idx.IndexDaten[1].Mp3_ID3v1_Titel = "geändert";
+    idx.bolIndexGeändert = true;
+    EXPECT_FALSE(DateiSpeichern(idx, datei, false));
+    EXPECT_EQ(meldungen, QStringList("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"
+                                     "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
+    EXPECT_EQ(lesen(datei), vorher);
+    EXPECT_TRUE(idx.bolIndexGeändert);
+}
+
+// fusefat gives a file renamed into place the rename's time: the state kept
+// after a save is the one its name shows then, so that a second and a third
+// save in one session ask nothing and each one's index is in the file.
+TEST_F(IndexDateiTest, WeiteresSpeichernNachUmbenennenAufFat)
+{
+    testhilfe::FuseAbbild fat(testhilfe::FuseAbbild::Art::Fat);
+    if (!fat.Bereit())
+        GTEST_SKIP() << fat.Grund().toStdString();
+    const QString pfad = fat.Pfad() + "/Index.kvx";
+    // The rename comes in the next two-second step of the medium's clock.
+    SichereDatei::TestHaken([](SichereDatei::Schritt s) {
+        if (s == SichereDatei::Schritt::VorDemAbschluss)
+            QThread::msleep(2100 - QDateTime::currentMSecsSinceEpoch() % 2000);
+    });
+    füllen(30);
+    for (const char* titel : {"eins", "zwei", "drei"}) {
+        SCOPED_TRACE(titel);
+        idx.IndexDaten[1].Mp3_ID3v1_Titel = titel;
+        idx.bolIndexGeändert = true;
+        EXPECT_TRUE(DateiSpeichern(idx, pfad, false));
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, pfad));
+        EXPECT_EQ(zurück.IndexDaten[1].Mp3_ID3v1_Titel, titel);
+    }
+    SichereDatei::TestHaken({});
 }
 
 // FAT and exFAT through FUSE give the unchanged index file another inode
