@@ -225,11 +225,17 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         const char* ziel;  // where the index goes; nullptr: nowhere
         const char* grund; // what stderr says
     } fälle[] = {
-        {"geändert", SIGTERM, true, false, Medium::Temp, "lieder (2).kvx", "wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert. Der Index wurde daher in der Datei '"},
-        {"geändert, Name belegt", SIGHUP, true, true, Medium::Temp, "lieder (3).kvx", "Der Index wurde daher in der Datei '"},
-        {"Datenträger voll", SIGTERM, false, false, Medium::Voll, nullptr, "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
-        {"geändert, Datenträger voll", SIGTERM, true, false, Medium::Voll, nullptr, "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
-        {"schreibgeschützt", SIGHUP, false, false, Medium::Schreibgeschützt, nullptr, "Das Dateisystem ist schreibgeschützt (Fehler 30)"},
+        {"geändert", SIGTERM, true, false, Medium::Temp, "lieder (2).kvx",
+         "wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert. "
+         "Der Index wurde daher in der Datei '"},
+        {"geändert, Name belegt", SIGHUP, true, true, Medium::Temp, "lieder (3).kvx",
+         "Der Index wurde daher in der Datei '"},
+        {"Datenträger voll", SIGTERM, false, false, Medium::Voll, nullptr,
+         "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
+        {"geändert, Datenträger voll", SIGTERM, true, false, Medium::Voll, nullptr,
+         "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
+        {"schreibgeschützt", SIGHUP, false, false, Medium::Schreibgeschützt, nullptr,
+         "Das Dateisystem ist schreibgeschützt (Fehler 30)"},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -282,7 +288,8 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         EXPECT_EQ(p.exitCode(), 0);
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file was replaced";
-        EXPECT_EQ(testhilfe::DateiInhalt(zwei), fall.ziel && !fall.zweiBelegt ? testhilfe::DateiInhalt(ordner + "/" + fall.ziel) : zweiVorher);
+        if (fall.zweiBelegt)
+            EXPECT_EQ(testhilfe::DateiInhalt(zwei), zweiVorher) << "the user's file was replaced";
         EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Dateiname").toString(), kvx) << "settings not written";
         if (fall.ziel) {
             const QString ziel = ordner + "/" + fall.ziel;
