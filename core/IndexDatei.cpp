@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 #include <malloc.h>
 
@@ -742,18 +743,38 @@ bool gleicheBytes(const Ziel& ziel, const Index& idx)
            && Inhaltsabdruck::VonDatei(ziel.fd) == idx.BekannterInhalt;
 }
 
+// A save at an end that nobody watches: nothing is asked, and what keeps
+// the index from its name is told here instead.
+struct OhneFrage {
+    bool daneben = false;      // a new name beside the file: nothing there is replaced
+    bool anderesProgramm = false; // the name holds another program's version, or one writes it
+    bool geschrieben = false;  // of the two, another program writes it
+    bool belegt = false;       // (daneben) the name is taken
+    std::optional<struct stat> rechte; // the index file's, for a file beside it
+};
+
 // Whether a save may replace what is at `datei` now: nothing, another file
 // than the one this index knows, the known file unchanged, or a newer one
-// the user lets go.
-bool ersetzenErlaubt(const Index& idx, const QString& datei, Ziel& ziel, QObject* besitzer)
+// the user lets go (without a question: never; `ohneFrage` says so).
+bool ersetzenErlaubt(const Index& idx, const QString& datei, Ziel& ziel, QObject* besitzer, OhneFrage* ohneFrage)
 {
+    if (ohneFrage && ohneFrage->daneben) {
+        struct stat st;
+        ohneFrage->belegt = ::lstat(QFile::encodeName(datei).constData(), &st) == 0;
+        return !ohneFrage->belegt;
+    }
     struct stat st;
     ziel.fd = ReguläreDateiÖffnen(datei, &st);
     if (ziel.fd < 0)
         return true;
     ziel.stand = DateiStandVon(st);
-    return !gleicherName(datei, idx.strBekannteDatei) || ziel.stand == idx.BekannterStand
-           || gleicheBytes(ziel, idx) || neuereDateiFrage(datei, besitzer);
+    if (!gleicherName(datei, idx.strBekannteDatei) || ziel.stand == idx.BekannterStand || gleicheBytes(ziel, idx))
+        return true;
+    if (ohneFrage) {
+        ohneFrage->anderesProgramm = true;
+        return false;
+    }
+    return neuereDateiFrage(datei, besitzer);
 }
 
 // A file loaded from the old format is saved over only while the index still
@@ -827,11 +848,12 @@ namespace {
 // One save of `idx` over `strDatei`: false when nothing was replaced, with
 // `nochmal` set when the file this index knows changed while the copy was
 // written (asked about again then).
-bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, QObject* aufrufer, bool& nochmal)
+bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, QObject* aufrufer, bool& nochmal,
+                     OhneFrage* ohneFrage)
 {
     nochmal = false;
     Ziel ziel;
-    if (!ersetzenErlaubt(idx, strDatei, ziel, aufrufer))
+    if (!ersetzenErlaubt(idx, strDatei, ziel, aufrufer, ohneFrage))
         return false;
     const bool fortschritt = bolFortschritt
                              && FortschrittZeigenStarten(idx.lngIndexAnzahl, true, aufrufer, true, false,
@@ -839,6 +861,14 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
     auto fehler = [&](const SichereDatei& datei) {
         if (fortschritt)
             FortschrittZeigenBeenden(aufrufer);
+        if (ohneFrage && ohneFrage->daneben && datei.FehlerNummer() == EEXIST && datei.UmbenennenFehlgeschlagen()) {
+            ohneFrage->belegt = true;
+            return false;
+        }
+        if (ohneFrage && !ohneFrage->daneben && datei.FehlerNummer() == EAGAIN) {
+            ohneFrage->anderesProgramm = ohneFrage->geschrieben = true;
+            return false;
+        }
         if (datei.UmbenennenFehlgeschlagen() && QFileInfo::exists(strDatei))
             MeldungZeigen(QStringLiteral("Die Datei '") + strDatei
                               + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht "
@@ -854,6 +884,12 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
     SichereDatei datei(strDatei, QStringLiteral("~"));
     if (ziel.fd >= 0)
         datei.UnverändertVerlangen(ziel.stand, ziel.fd);
+    if (ohneFrage && ohneFrage->daneben) {
+        datei.OhneErsetzen();
+        // Whoever could not read the index file cannot read its copy.
+        if (ohneFrage->rechte)
+            datei.RechteVon(*ohneFrage->rechte, false);
+    }
     if (!datei.Öffnen()) {
         if (datei.FehlerNummer() != EEXIST)
             return fehler(datei);
@@ -900,14 +936,11 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
     return true;
 }
 
-} // namespace
-
-bool DateiSpeichern(Index& idx, const QString& strDateiname, bool bolFortschritt, QObject* aufrufer)
+bool speichern(Index& idx, const QString& strDatei, bool bolFortschritt, QObject* aufrufer, OhneFrage* ohneFrage)
 {
     // Without a loaded index the name belongs to a file we never read.
     if (!idx.bolIndexGeladen)
         return false;
-    const QString strDatei = strDateiname;
     if (strDatei.isEmpty()) {
         meldungSpeichernFehler(systemFehlerText(ENOENT), aufrufer);
         return false;
@@ -915,7 +948,7 @@ bool DateiSpeichern(Index& idx, const QString& strDateiname, bool bolFortschritt
     if (!umwandlungSpeichernErlaubt(idx, strDatei, aufrufer))
         return false;
     for (bool nochmal = true; nochmal;)
-        if (einmalSpeichern(idx, strDatei, bolFortschritt, aufrufer, nochmal))
+        if (einmalSpeichern(idx, strDatei, bolFortschritt, aufrufer, nochmal, ohneFrage))
             break;
         else if (!nochmal)
             return false;
@@ -927,6 +960,74 @@ bool DateiSpeichern(Index& idx, const QString& strDateiname, bool bolFortschritt
         std::fill(idx.bolAusUmgewandelterDatei.begin(), idx.bolAusUmgewandelterDatei.end(), false);
     }
     return true;
+}
+
+// "<name> (n).<ext>" beside `datei`, the name cut short where it would pass
+// the file system's limit.
+QString nameDaneben(const QString& datei, int n)
+{
+    const qsizetype strich = datei.lastIndexOf(QLatin1Char('/'));
+    const qsizetype punkt = datei.lastIndexOf(QLatin1Char('.'));
+    const qsizetype ende = punkt > strich + 1 ? punkt : datei.size();
+    return TempNameBilden(datei.left(ende), QStringLiteral(" (%1)").arg(n) + datei.mid(ende));
+}
+
+constexpr int kHöchstensDaneben = 1000;
+
+} // namespace
+
+bool DateiSpeichern(Index& idx, const QString& strDateiname, bool bolFortschritt, QObject* aufrufer)
+{
+    return speichern(idx, strDateiname, bolFortschritt, aufrufer, nullptr);
+}
+
+bool DateiSpeichernOhneFrage(Index& idx, const QString& strDatei, QString& meldung)
+{
+    meldung.clear();
+    // Nobody is there to see a message: what it says becomes the reason.
+    QStringList gezeigt;
+    const DienstErsetzen<MeldungsDienst> still([&gezeigt](const Meldung& m) {
+        gezeigt << m.text;
+        return m.knöpfe == Knöpfe::OK ? Antwort::OK : Antwort::Nein;
+    });
+    const auto grund = [&] {
+        meldung = gezeigt.isEmpty() ? QStringLiteral("Die Indexdatei '") + strDatei
+                                          + QStringLiteral("' wurde nicht gespeichert.")
+                                    : gezeigt.join(QLatin1Char('\n'));
+        return false;
+    };
+    OhneFrage ohneFrage;
+    if (speichern(idx, strDatei, false, nullptr, &ohneFrage))
+        return true;
+    if (!ohneFrage.anderesProgramm)
+        return grund();
+
+    // The other program's version stays; the index goes beside it, under a
+    // name nobody uses.
+    const bool geschrieben = ohneFrage.geschrieben;
+    ohneFrage = OhneFrage();
+    ohneFrage.daneben = true;
+    struct stat st;
+    if (::stat(QFile::encodeName(strDatei).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ohneFrage.rechte = st;
+    for (int n = 2; n <= kHöchstensDaneben; ++n) {
+        const QString daneben = nameDaneben(strDatei, n);
+        ohneFrage.belegt = false;
+        if (speichern(idx, daneben, false, nullptr, &ohneFrage)) {
+            meldung = QStringLiteral("Die Indexdatei '") + strDatei
+                      + (geschrieben ? QStringLiteral("' wird gerade von einem anderen Programm geschrieben.")
+                                     : QStringLiteral("' wurde seit dem Laden oder letzten Speichern von einem "
+                                                      "anderen Programm geändert."))
+                      + QStringLiteral(" Der Index wurde daher in der Datei '") + daneben
+                      + QStringLiteral("' gespeichert.");
+            return true;
+        }
+        if (!ohneFrage.belegt)
+            return grund();
+    }
+    gezeigt = {QStringLiteral("Die Indexdatei '") + strDatei
+               + QStringLiteral("' wurde von einem anderen Programm geändert, und neben ihr ist kein Dateiname frei.")};
+    return grund();
 }
 
 // --- loader -----------------------------------------------------------------------------

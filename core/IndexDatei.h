@@ -19,6 +19,15 @@ class QObject;
 bool DateiSpeichern(Index& index, const QString& strDateiname, bool bolFortschrittZeigen,
                     QObject* aufrufer = nullptr);
 
+// A save at an end that nobody watches (a signal, a session's end that lets
+// nobody be asked): nothing is asked or shown. Where another program changed
+// the file this index knows since it was loaded or last saved, or writes it
+// now, its version stays and the index goes beside it under the first free
+// name of "<name> (2).<ext>", "<name> (3).<ext>", … (never over any file).
+// True when the index was written; `meldung` then says where when that was
+// beside the file. False with the reason in `meldung` (German).
+bool DateiSpeichernOhneFrage(Index& index, const QString& strDateiname, QString& meldung);
+
 // Loads `strDateiname` into `index`; a file another program is writing is
 // not read until the user tries again. False when the load was declined or
 // failed; the index is then in the state "no index loaded".

@@ -1,5 +1,7 @@
 #include "core/Kodierung.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace {
@@ -83,6 +85,17 @@ int sequenzLänge(const unsigned char* p, qsizetype rest)
     return länge;
 }
 
+// Well-formed UTF-8 as text. Qt's decoder takes a leading U+FEFF for a byte
+// order mark and drops it; at the start of a value or of a run behind a
+// stray byte it is a character like any other.
+QString gültigesUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 bool IstGültigesUtf8(QByteArrayView bytes)
@@ -101,7 +114,7 @@ bool IstGültigesUtf8(QByteArrayView bytes)
 QString Utf8Dekodieren(QByteArrayView bytes)
 {
     if (IstGültigesUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return gültigesUtf8(bytes);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     QString s;
@@ -113,11 +126,11 @@ QString Utf8Dekodieren(QByteArrayView bytes)
             i += länge;
             continue;
         }
-        s += QString::fromUtf8(bytes.sliced(lauf, i - lauf));
+        s += gültigesUtf8(bytes.sliced(lauf, i - lauf));
         s += QChar(cp1252Zeichen(p[i]));
         lauf = ++i;
     }
-    s += QString::fromUtf8(bytes.sliced(lauf));
+    s += gültigesUtf8(bytes.sliced(lauf));
     return s;
 }
 
@@ -144,7 +157,7 @@ QString Utf8OderCp1252Dekodieren(QByteArrayView bytes)
 {
     if (!bytes.isEmpty() && nurAscii(bytes))
         return QString::fromLatin1(bytes);
-    QString text = QString::fromUtf8(bytes);
+    QString text = gültigesUtf8(bytes);
     // The decoder puts U+FFFD where bytes are no UTF-8; the bytes of the
     // character itself are valid.
     if (text.contains(QChar::ReplacementCharacter) && !IstGültigesUtf8(bytes))

@@ -10,10 +10,16 @@ Antwort MeldungZeigen(const QString& text, Knöpfe knöpfe, Symbol symbol, QObje
 {
     if (const MeldungsHandler& h = Dienst<MeldungsDienst>())
         return h(Meldung{text, knöpfe, symbol, besitzer, standard});
-    std::fprintf(stderr, "Kalvero: %s\n", text.toLocal8Bit().constData());
+    MeldungAusgeben(text);
     if (standard)
         return *standard;
     return (knöpfe == Knöpfe::OK || knöpfe == Knöpfe::OKAbbrechen) ? Antwort::OK : Antwort::Ja;
+}
+
+void MeldungAusgeben(const QString& text)
+{
+    std::fprintf(stderr, "Kalvero: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 QString FehlerText(const QString& beschreibung, int nummer)

@@ -37,6 +37,10 @@ struct MeldungsDienst {
     using Typ = MeldungsHandler;
 };
 
+// Writes a message to stderr, where no window may show it (the program is
+// ended from outside).
+void MeldungAusgeben(const QString& text);
+
 // The text of a run-time failure in a message: description, " (Fehler ", number, ")".
 QString FehlerText(const QString& beschreibung, int nummer);
 

@@ -401,7 +401,22 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
             m.release();
     });
 
-    IndexSpeichern = [this] { return DateiSpeichern(hauptIndex(), einstellungen().Dateiname, false, this); };
+    IndexSpeichern = [this] {
+        if (!m_vonAußen)
+            return DateiSpeichern(hauptIndex(), einstellungen().Dateiname, false, this);
+        // Whoever ends the program waits for its end, not for an answer: a
+        // newer file stays and the index goes beside it. What nobody may see
+        // goes to stderr.
+        QString meldung;
+        const bool gespeichert = DateiSpeichernOhneFrage(hauptIndex(), einstellungen().Dateiname, meldung);
+        if (meldung.isEmpty())
+            return gespeichert;
+        if (gespeichert || m_ohneFragen)
+            MeldungAusgeben(meldung);
+        else
+            MeldungZeigen(meldung, Knöpfe::OK, Symbol::Ausruf, this);
+        return gespeichert;
+    };
     // Not quit(): that asks every window to close, and this one would run
     // the close path again as an ordinary close.
     ProgrammBeenden = [] { QCoreApplication::exit(0); };
@@ -1171,6 +1186,7 @@ bool frmMain::SitzungBeenden(bool fragenErlaubt)
 void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     const QScopedValueRollback<bool> läuft(m_schließtGerade, true);
+    const QScopedValueRollback<bool> vonAußen(m_vonAußen, UnloadMode == 2 || UnloadMode == 3);
     // A failure here must never end the program before the index is saved:
     // it cancels the close and says so.
     try {
@@ -1277,9 +1293,15 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
         QCoreApplication::processEvents();
 
         if (speichern == 1 && !IndexSpeichern()) {
-            Cancel = 1;
-            show();
-            return;
+            // Nobody is there to try again: the reason is on stderr, and
+            // the end goes on.
+            if (m_ohneFragen) {
+                MeldungAusgeben(QStringLiteral("Das Programm wird ohne Speichern der Indexdatei beendet."));
+            } else {
+                Cancel = 1;
+                show();
+                return;
+            }
         }
         EinstellungenSpeichern();
         TraySymbolEntfernen();

@@ -215,7 +215,9 @@ public:
     bool SitzungBeenden(bool fragenErlaubt);
     // A close request of `UnloadMode` from outside the window's own close
     // event: carried out at once, or, during a progress run, once after it.
-    // Mode 3 asks nothing: a changed index is saved.
+    // Mode 3 asks nothing: a changed index is saved (beside the file when
+    // another program changed that since), and the program ends even when
+    // the save fails, its reason on stderr.
     // A request while the close path runs is that same request.
     void SchließenAnfordern(int UnloadMode);
     // How the close path saves the index and ends the program (tests
@@ -237,6 +239,7 @@ private:
     QStringListModel* m_werte;
     QStringList m_werteListe;
     bool m_ohneFragen = false; // nobody may be asked: the session or a signal ends the program
+    bool m_vonAußen = false;   // the session or a signal ends it: a newer index file is never asked about
     bool m_schließtGerade = false; // the close path is running
     int m_schließenNachLauf = -1;  // the mode of a close request held for the run's end
     QTimer* m_schließenWarten = nullptr;

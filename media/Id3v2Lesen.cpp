@@ -251,8 +251,7 @@ QString TextDekodieren(quint8 enc, QByteArrayView b, bool& bigEndian)
             b = b.sliced(2);
         return Utf16(b, true);
     case 3:
-        if (b.startsWith("\xEF\xBB\xBF"))
-            b = b.sliced(3);
+        // UTF-8 has no byte order mark in a frame: a U+FEFF is text.
         return Utf8Dekodieren(b);
     default:
         return Cp1252Dekodieren(b);

@@ -158,6 +158,40 @@ TEST_F(BeendenVonAussenTest, SitzungsendeFragtWoEsDarfUndSpeichertSonst)
     EXPECT_EQ(beendet, 1);
 }
 
+// A save that fails where nobody may be asked (a signal, a session's end
+// without leave to ask) shows nothing and the end goes on; where the
+// session lets us ask, the failure keeps the program running, as the
+// user's own close does.
+TEST_F(BeendenVonAussenTest, FehlgeschlagenesSpeichernHältNurWoJemandFragenDarf)
+{
+    enum class Ende { Signal, SitzungOhneFrage, SitzungMitFrage };
+    const struct { const char* name; Ende ende; int beendet; } fälle[] = {
+        {"SIGTERM", Ende::Signal, 1}, {"Sitzung ohne Frage", Ende::SitzungOhneFrage, 1}, {"Sitzung mit Frage", Ende::SitzungMitFrage, 0}};
+    f->show();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fragen.clear();
+        beendet = gespeichert = 0;
+        hauptIndex().bolIndexGeändert = true;
+        f->IndexSpeichern = [this] {
+            ++gespeichert;
+            return false;
+        };
+        if (fall.ende == Ende::Signal) {
+            ASSERT_EQ(::raise(SIGTERM), 0);
+            Warten(5000);
+        } else if (fall.ende == Ende::SitzungOhneFrage) {
+            EXPECT_TRUE(f->SitzungBeenden(false));
+        } else {
+            antworten = {Antwort::Ja};
+            EXPECT_FALSE(f->SitzungBeenden(true)) << "the session ended over a failed save";
+        }
+        EXPECT_EQ(gespeichert, 1);
+        EXPECT_EQ(beendet, fall.beendet);
+        EXPECT_EQ(fragen.size(), fall.ende == Ende::SitzungMitFrage ? 1 : 0) << fragen.join("|").toStdString();
+    }
+}
+
 // Whatever modal window is open, the close path runs at once on top of it,
 // and the window closes as if cancelled after the index is saved.
 TEST_F(BeendenVonAussenTest, LäuftSofortÜberEinemOffenenFenster)

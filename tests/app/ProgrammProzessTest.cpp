@@ -11,8 +11,19 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <optional>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +36,99 @@ bool FängtSignal(qint64 pid, int signal)
             return (std::stoull(zeile.substr(7), nullptr, 16) >> (signal - 1)) & 1;
     return false;
 }
+
+// Starts the real program on `kvx` with its settings, home and caches in `dir`.
+void ProgrammStarten(QProcess& p, const QTemporaryDir& dir, const QString& kvx)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.insert(v, dir.filePath(v));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(KALVERO_PROGRAMM, {kvx});
+}
+
+// Settings of a program that has run before (no welcome window, no tip) and
+// asks before it saves.
+void EinstellungenSchreiben(const QString& ini)
+{
+    QSettings s(ini, QSettings::IniFormat);
+    s.setValue("Start", VersionText().toInt());
+    s.setValue("TippsAktueller", 0);
+    s.setValue("DateiAutomatischSpeichern", 0);
+    s.setValue("BeendenReaktion", 0);
+    s.setValue("WinampPfad", "");
+}
+
+// A small tmpfs at a folder of its own, unmounted again when it goes; not
+// there where this process may not mount.
+class KleinesMedium {
+public:
+    explicit KleinesMedium(const QString& punkt) : m_punkt(QFile::encodeName(punkt))
+    {
+        QDir().mkpath(punkt);
+        m_bereit = ::mount("tmpfs", m_punkt.constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~KleinesMedium()
+    {
+        if (m_bereit)
+            ::umount2(m_punkt.constData(), MNT_DETACH);
+    }
+    KleinesMedium(const KleinesMedium&) = delete;
+    KleinesMedium& operator=(const KleinesMedium&) = delete;
+    bool Bereit() const { return m_bereit; }
+    // Fills what is left with one file.
+    void Füllen() const
+    {
+        const int fd = ::open((m_punkt + "/voll").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'v');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        ::close(fd);
+    }
+    void Schreibschützen() const
+    {
+        ASSERT_EQ(::mount(nullptr, m_punkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << errno;
+    }
+
+private:
+    QByteArray m_punkt;
+    bool m_bereit = false;
+};
+
+// Waits until a program closed `name` in `ordner` after reading it (the
+// loader's read), as an inotify watch set up before it started tells.
+class Lesewache {
+public:
+    explicit Lesewache(const QString& ordner) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(ordner).constData(), IN_CLOSE_NOWRITE);
+    }
+    ~Lesewache() { ::close(m_fd); }
+    Lesewache(const Lesewache&) = delete;
+    Lesewache& operator=(const Lesewache&) = delete;
+    bool Gelesen(const QByteArray& name, int ms)
+    {
+        for (;;) {
+            pollfd da{m_fd, POLLIN, 0};
+            if (::poll(&da, 1, ms) <= 0)
+                return false;
+            alignas(inotify_event) char puffer[4096];
+            const ssize_t n = ::read(m_fd, puffer, sizeof puffer);
+            for (ssize_t pos = 0; pos + ssize_t(sizeof(inotify_event)) <= n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(puffer + pos);
+                if (e->len > 0 && name == e->name)
+                    return true;
+                pos += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -75,13 +179,8 @@ TEST(ProgrammProzess, SignalBeendetSofortÜberJedemFenster)
         const bool geändert = fall.index == Index::Keine || fall.index == Index::ErsterStart;
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            env.insert(v, dir.filePath(v));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(KALVERO_PROGRAMM, {kvx});
+        ProgrammStarten(p, dir, kvx);
         ASSERT_TRUE(p.waitForStarted(5000));
         for (int i = 0; i < 500 && !FängtSignal(p.processId(), fall.signal); ++i)
             QThread::msleep(20);
@@ -106,5 +205,105 @@ TEST(ProgrammProzess, SignalBeendetSofortÜberJedemFenster)
             EXPECT_TRUE(nachher.contains("#OPT:KODIERUNG=UTF-8")) << nachher.left(200).toStdString();
         else
             EXPECT_EQ(nachher, vorher);
+    }
+}
+
+// Ended from outside while another program changed the index file since the
+// load: nothing asks and nothing is replaced; the index goes beside the file
+// under a free name and stderr says where. A save that fails (a full medium,
+// one made read-only) says why on stderr; the program ends either way, within
+// the time a session gives it.
+TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeichern)
+{
+    enum class Medium { Temp, Voll, Schreibgeschützt };
+    const struct {
+        const char* name;
+        int signal;
+        bool ändert;       // another program changed the file after the load
+        bool zweiBelegt;   // "lieder (2).kvx" is the user's
+        Medium medium;
+        const char* ziel;  // where the index goes; nullptr: nowhere
+        const char* grund; // what stderr says
+    } fälle[] = {
+        {"geändert", SIGTERM, true, false, Medium::Temp, "lieder (2).kvx",
+         "wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert. "
+         "Der Index wurde daher in der Datei '"},
+        {"geändert, Name belegt", SIGHUP, true, true, Medium::Temp, "lieder (3).kvx",
+         "Der Index wurde daher in der Datei '"},
+        {"Datenträger voll", SIGTERM, false, false, Medium::Voll, nullptr,
+         "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
+        {"geändert, Datenträger voll", SIGTERM, true, false, Medium::Voll, nullptr,
+         "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
+        {"schreibgeschützt", SIGHUP, false, false, Medium::Schreibgeschützt, nullptr,
+         "Das Dateisystem ist schreibgeschützt (Fehler 30)"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf");
+        EinstellungenSchreiben(ini);
+        std::optional<KleinesMedium> medium;
+        const QString ordner = fall.medium == Medium::Temp ? dir.path() : dir.filePath("medium");
+        if (fall.medium != Medium::Temp) {
+            medium.emplace(ordner);
+            if (!medium->Bereit()) {
+                std::cout << "[ SKIPPED  ] " << fall.name << ": no tmpfs can be mounted here" << std::endl;
+                continue;
+            }
+        }
+        const QString kvx = ordner + "/lieder.kvx", zwei = ordner + "/lieder (2).kvx";
+        if (fall.zweiBelegt)
+            testhilfe::IndexDateiAnlegen(zwei, {"/meins.mp3"});
+        const QByteArray zweiVorher = testhilfe::DateiInhalt(zwei);
+
+        // No index file yet: the program makes one at its load, which marks the index changed.
+        Lesewache wache(ordner);
+        QProcess p;
+        ProgrammStarten(p, dir, kvx);
+        ASSERT_TRUE(p.waitForStarted(5000));
+        ASSERT_TRUE(wache.Gelesen("lieder.kvx", 30000)) << "the program never read its index file";
+        for (int i = 0; i < 500 && !FängtSignal(p.processId(), fall.signal); ++i)
+            QThread::msleep(20);
+        ASSERT_TRUE(FängtSignal(p.processId(), fall.signal)) << "no handler installed";
+        if (fall.ändert) {
+            // Another program puts its version in place.
+            testhilfe::IndexDateiAnlegen(kvx + ".neu", {"/anderes/programm.mp3"});
+            ASSERT_EQ(::rename(QFile::encodeName(kvx + ".neu").constData(), QFile::encodeName(kvx).constData()), 0);
+        }
+        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
+        if (fall.medium == Medium::Voll)
+            medium->Füllen();
+        if (fall.medium == Medium::Schreibgeschützt)
+            medium->Schreibschützen();
+
+        ::kill(pid_t(p.processId()), fall.signal);
+        const bool beendet = p.waitForFinished(2000);
+        if (!beendet) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the program did not end";
+            continue;
+        }
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file was replaced";
+        if (fall.zweiBelegt)
+            EXPECT_EQ(testhilfe::DateiInhalt(zwei), zweiVorher) << "the user's file was replaced";
+        EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Dateiname").toString(), kvx) << "settings not written";
+        if (fall.ziel) {
+            const QString ziel = ordner + "/" + fall.ziel;
+            EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not beside the file";
+            EXPECT_TRUE(fehler.contains("Kalvero: Die Indexdatei '" + kvx + "' ")) << fehler.toStdString();
+            EXPECT_TRUE(fehler.contains(QString(fall.grund) + ziel + "' gespeichert.\n")) << fehler.toStdString();
+        } else {
+            EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
+            EXPECT_TRUE(fehler.contains("Das Programm wird ohne Speichern der Indexdatei beendet.")) << fehler.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(zwei));
+        }
+        // Nothing but the index files (and the filler) stays on the medium.
+        QStringList da = QDir(ordner).entryList({"lieder*"}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : da)
+            EXPECT_FALSE(name.endsWith("~")) << name.toStdString();
     }
 }

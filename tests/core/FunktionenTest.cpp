@@ -193,10 +193,45 @@ TEST(Kodierung, Utf8MitUngültigenBytenNimmtJedesDieserByteAlsWindows1252)
         {"Folgebyte allein", QByteArray("a\x80" "b"), QStringLiteral("a€b")},
         {"Emoji neben ungültigem Byte", QByteArray("\xF0\x9F\x98\x80\xFF\xF0\x9F\x98\x80"), QStringLiteral("😀ÿ😀")},
         {"Emoji abgeschnitten", QByteArray("\xF0\x9F\x98"), QStringLiteral("ðŸ˜")},
+        // U+FEFF is text wherever a run of well-formed sequences begins.
+        {"FEFF vorn", QByteArray("\xEF\xBB\xBFok"), QStringLiteral("\uFEFFok")},
+        {"FEFF zweimal vorn", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok"), QStringLiteral("\uFEFF\uFEFFok")},
+        {"FEFF allein", QByteArray("\xEF\xBB\xBF"), QStringLiteral("\uFEFF")},
+        {"FEFF hinter ungültigem Byte", QByteArray("abc\xFF\xEF\xBB\xBF" "def"), QStringLiteral("abcÿ\uFEFFdef")},
+        {"FEFF vorn und hinter ungültigem Byte", QByteArray("\xEF\xBB\xBF\xFF\xEF\xBB\xBF"),
+         QStringLiteral("\uFEFFÿ\uFEFF")},
+        {"FEFF am Ende hinter ungültigem Byte", QByteArray("a\x80\xEF\xBB\xBF"), QStringLiteral("a€\uFEFF")},
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(Utf8Dekodieren(f.bytes).toStdU16String(), f.text.toStdU16String());
+    }
+}
+
+// A stored value: valid UTF-8 as UTF-8 (a U+FEFF at its start included),
+// anything else as Windows-1252 byte for byte.
+TEST(Kodierung, WertUtf8OderWindows1252BehältJedesFEFF)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } fälle[] = {
+        {"ASCII", QByteArray("abc"), QStringLiteral("abc")},
+        {"UTF-8", QStringLiteral("Grüße 日本").toUtf8(), QStringLiteral("Grüße 日本")},
+        {"Windows-1252", QByteArray("Gr\xFC\xDF" "e \x80"), QStringLiteral("Grüße €")},
+        {"FEFF vorn", QByteArray("\xEF\xBB\xBFxyz"), QStringLiteral("\uFEFFxyz")},
+        {"FEFF zweimal vorn", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF/a.mp3"), QStringLiteral("\uFEFF\uFEFF/a.mp3")},
+        {"FEFF allein", QByteArray("\xEF\xBB\xBF"), QStringLiteral("\uFEFF")},
+        {"FEFF mitten", QByteArray("x\xEF\xBB\xBFy"), QStringLiteral("x\uFEFFy")},
+        {"Bytes eines FEFF in Windows-1252", QByteArray("\xEF\xBB\xBF\xFF"), QStringLiteral("ï»¿ÿ")},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.name);
+        const QString text = Utf8OderCp1252Dekodieren(f.bytes);
+        EXPECT_EQ(text.toStdU16String(), f.text.toStdU16String());
+        if (IstGültigesUtf8(f.bytes))
+            EXPECT_EQ(text.toUtf8(), f.bytes) << "not what was stored";
     }
 }
 

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <iostream>
 #include <fcntl.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <deque>
@@ -246,6 +247,41 @@ TEST_F(IndexDateiTest, Windows1252DateiDesAltenProgramms)
         EXPECT_EQ(neu.strIndexPfad[2], QString::fromUtf8("/m/日本.mp3"));
         for (size_t i : {1, 2})
             EXPECT_EQ(neu.IndexDaten[i].Mp3_ID3v1_Album, QString::fromUtf8("Ärger"));
+    }
+}
+
+// A U+FEFF at a value's start is text like any other: it loads as such and
+// a load and save gives the file's bytes back. Only the file's own byte
+// order mark goes.
+TEST_F(IndexDateiTest, FEFFAmAnfangEinesWertesBleibt)
+{
+    const QString feff(QChar(0xFEFF));
+    füllen(3);
+    idx.strIndexPfad[1] = feff + "/musik/1.mp3";
+    idx.IndexDaten[1].Mp3_ID3v1_Album = feff + "xyz";
+    idx.IndexDaten[2].Mp3_ID3v1_Titel = feff + feff;
+    idx.IndexDaten[2].Mp3_ID3v2_Titel = feff;
+    idx.IndexDaten[3].Mp3_ID3v1_Interpret = "a" + feff;
+    idx.strSyncOrdner = {feff + "/musik"};
+    ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    const QByteArray erst = lesen(datei);
+    ASSERT_TRUE(erst.contains("|\xEF\xBB\xBF/musik/1.mp3\xEF\xBB\xBFxyz")) << erst.toStdString();
+
+    for (const bool dateiBom : {false, true}) {
+        SCOPED_TRACE(dateiBom ? "file with a byte order mark" : "file as written");
+        schreiben(datei, (dateiBom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + erst);
+        Index neu;
+        ASSERT_TRUE(laden(neu));
+        ASSERT_EQ(neu.lngIndexAnzahl, 3);
+        EXPECT_EQ(neu.strIndexPfad[1].toStdU16String(), idx.strIndexPfad[1].toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[1].Mp3_ID3v1_Album.toStdU16String(), (feff + "xyz").toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[2].Mp3_ID3v1_Titel.toStdU16String(), (feff + feff).toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[2].Mp3_ID3v2_Titel.toStdU16String(), feff.toStdU16String());
+        EXPECT_EQ(neu.IndexDaten[3].Mp3_ID3v1_Interpret.toStdU16String(), ("a" + feff).toStdU16String());
+        EXPECT_EQ(neu.strSyncOrdner.value(0).toStdU16String(), (feff + "/musik").toStdU16String());
+        neu.bolIndexGeändert = true;
+        ASSERT_TRUE(DateiSpeichern(neu, datei, false));
+        EXPECT_EQ(lesen(datei), erst) << "not byte for byte what was loaded";
     }
 }
 
@@ -848,6 +884,104 @@ TEST_F(IndexDateiTest, DateiDieEinAnderesProgrammSchreibtWirdNichtHalbGeladen)
     EXPECT_EQ(lesen(datei), bytes);
 }
 
+// At an end that nobody watches nothing is asked: the index goes over its
+// file while that is still the file as loaded, else beside it under the
+// first free name, created exclusively (never over a file, a link, or a
+// name that turns up meanwhile); a failure gives its reason instead of a
+// message, and the file stays as it was.
+TEST_F(IndexDateiTest, OhneFrageNebenEinerNeuerenDatei)
+{
+    enum class Dort { Nichts, Datei, Link, KommtBeimUmbenennen }; // at "Test (2).kvx"
+    const QString geändert = "' wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert.";
+    const struct {
+        const char* name;
+        bool ändert;     // another program changed the file since the load
+        bool schreibt;   // another program holds it open for writing
+        Dort zwei;
+        int fehlerBei;   // the n-th write fails
+        const char* ziel; // where the index goes; nullptr: nowhere
+        QString grund;   // what the reason or the note says behind the file's name
+    } fälle[] = {
+        {"unverändert", false, false, Dort::Nichts, 0, "Test.kvx", QString()},
+        {"geändert", true, false, Dort::Nichts, 0, "Test (2).kvx", geändert},
+        {"geändert, Name belegt", true, false, Dort::Datei, 0, "Test (3).kvx", geändert},
+        {"geändert, Name ist ein Link", true, false, Dort::Link, 0, "Test (3).kvx", geändert},
+        {"geändert, Name kommt beim Umbenennen", true, false, Dort::KommtBeimUmbenennen, 0, "Test (3).kvx", geändert},
+        {"ein Programm schreibt sie", false, true, Dort::Nichts, 0, "Test (2).kvx",
+         "' wird gerade von einem anderen Programm geschrieben."},
+        {"Schreibfehler", false, false, Dort::Nichts, 1, nullptr, "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"},
+        {"geändert, Schreibfehler daneben", true, false, Dort::Nichts, 1, nullptr,
+         "Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir hier;
+        const QString pfad = hier.filePath("Test.kvx"), zwei = hier.filePath("Test (2).kvx");
+        füllen(30);
+        ASSERT_TRUE(DateiSpeichern(idx, pfad, false));
+        Index geladen;
+        ASSERT_TRUE(DateiLaden(geladen, pfad));
+        geladen.IndexDaten[1].Mp3_ID3v1_Titel = "geändert";
+        geladen.bolIndexGeändert = true;
+        if (fall.ändert)
+            schreiben(pfad, lesen(pfad) + "#TAG:1/1|xy\r\n");
+        const QByteArray vorher = lesen(pfad);
+        if (fall.zwei == Dort::Datei)
+            schreiben(zwei, "meins");
+        if (fall.zwei == Dort::Link)
+            ASSERT_EQ(::symlink("nirgends", QFile::encodeName(zwei).constData()), 0);
+        if (fall.zwei == Dort::KommtBeimUmbenennen)
+            VorDemUmbenennenOhneErsetzen([&] {
+                if (!QFileInfo::exists(zwei))
+                    schreiben(zwei, "meins");
+            });
+        std::optional<FremderProzess> schreiber;
+        if (fall.schreibt) {
+            schreiber.emplace(pfad, FremderProzess::Art::Schreiben);
+            ASSERT_TRUE(schreiber->Offen());
+        }
+        SichereDatei::FehlerBeiSchreibvorgang(fall.fehlerBei);
+        QString meldung;
+        const bool gespeichert = DateiSpeichernOhneFrage(geladen, pfad, meldung);
+        SichereDatei::FehlerBeiSchreibvorgang(0);
+        VorDemUmbenennenOhneErsetzen({});
+        schreiber.reset();
+
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+        EXPECT_EQ(gespeichert, fall.ziel != nullptr);
+        EXPECT_EQ(geladen.bolIndexGeändert, !gespeichert);
+        QStringList erwartet{"Test.kvx"};
+        if (fall.zwei != Dort::Nichts)
+            erwartet << "Test (2).kvx";
+        if (fall.ziel && !erwartet.contains(fall.ziel))
+            erwartet << fall.ziel;
+        QStringList da = QDir(hier.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        da.sort();
+        erwartet.sort();
+        EXPECT_EQ(da, erwartet) << "a temporary file stayed, or a file went";
+        if (fall.zwei == Dort::Datei || fall.zwei == Dort::KommtBeimUmbenennen)
+            EXPECT_EQ(lesen(zwei), "meins");
+        if (fall.zwei == Dort::Link)
+            EXPECT_TRUE(QFileInfo(zwei).isSymLink() && !QFileInfo::exists(hier.filePath("nirgends")));
+        if (!fall.ziel) {
+            EXPECT_TRUE(meldung.startsWith(fall.grund)) << meldung.toStdString();
+            EXPECT_EQ(lesen(pfad), vorher);
+            continue;
+        }
+        const QString ziel = hier.filePath(fall.ziel);
+        if (ziel != pfad) {
+            EXPECT_EQ(lesen(pfad), vorher) << "the other program's version was replaced";
+            EXPECT_EQ(meldung, "Die Indexdatei '" + pfad + fall.grund + " Der Index wurde daher in der Datei '" + ziel
+                                   + "' gespeichert.");
+        } else {
+            EXPECT_EQ(meldung, "");
+        }
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, ziel));
+        EXPECT_EQ(std::tuple(zurück.lngIndexAnzahl, zurück.IndexDaten[1].Mp3_ID3v1_Titel), std::tuple(30, QString("geändert")));
+    }
+}
+
 // A save replaces the index file only while it is the file this index loaded
 // or last saved; else only when the user says so, "Nein" being the default.
 TEST_F(IndexDateiTest, SpeichernErsetztKeineNeuereDateiOhneFrage)
@@ -923,6 +1057,67 @@ TEST_F(IndexDateiTest, SpeichernErsetztKeineNeuereDateiOhneFrage)
                                      "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
     EXPECT_EQ(lesen(datei), vorher);
     EXPECT_TRUE(idx.bolIndexGeändert);
+}
+
+// A program whose open of the index file was seen but that holds no
+// descriptor of it once the wait is over (the descriptor went on to
+// another process) may write it: the save is refused with the reason, and
+// the file stays as it was.
+TEST_F(IndexDateiTest, EinÖffnerOhneDeskriptorNachDerWartezeitIstEinSchreiber)
+{
+    const int probe = ::fanotify_init(FAN_CLASS_NOTIF | FAN_CLOEXEC | FAN_NONBLOCK | FAN_REPORT_FID, O_RDONLY);
+    if (probe < 0)
+        GTEST_SKIP() << "no fanotify here: every check looks at the processes, which cannot see such a descriptor";
+    ::close(probe);
+    füllen(3);
+    ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    {
+        // A player holds the file: the check looks at the processes and
+        // watches the folder from then on.
+        FremderProzess spieler(datei, FremderProzess::Art::Lesen);
+        ASSERT_TRUE(spieler.Offen());
+        idx.bolIndexGeändert = true;
+        ASSERT_TRUE(DateiSpeichern(idx, datei, false));
+    }
+    ASSERT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+    const QByteArray vorher = lesen(datei);
+    FremderProzess weiter(datei, FremderProzess::Art::Weiterreichen);
+    ASSERT_TRUE(weiter.Offen());
+    idx.IndexDaten[1].Mp3_ID3v1_Titel = "geändert";
+    idx.bolIndexGeändert = true;
+    EXPECT_FALSE(DateiSpeichern(idx, datei, false));
+    EXPECT_EQ(meldungen, QStringList("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"
+                                     "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
+    EXPECT_EQ(lesen(datei), vorher);
+    EXPECT_TRUE(idx.bolIndexGeändert);
+}
+
+// fusefat gives a file renamed into place the rename's time: the state kept
+// after a save is the one its name shows then, so that a second and a third
+// save in one session ask nothing and each one's index is in the file.
+TEST_F(IndexDateiTest, WeiteresSpeichernNachUmbenennenAufFat)
+{
+    testhilfe::FuseAbbild fat(testhilfe::FuseAbbild::Art::Fat);
+    if (!fat.Bereit())
+        GTEST_SKIP() << fat.Grund().toStdString();
+    const QString pfad = fat.Pfad() + "/Index.kvx";
+    // The rename comes in the next two-second step of the medium's clock.
+    SichereDatei::TestHaken([](SichereDatei::Schritt s) {
+        if (s == SichereDatei::Schritt::VorDemAbschluss)
+            QThread::msleep(2100 - QDateTime::currentMSecsSinceEpoch() % 2000);
+    });
+    füllen(30);
+    for (const char* titel : {"eins", "zwei", "drei"}) {
+        SCOPED_TRACE(titel);
+        idx.IndexDaten[1].Mp3_ID3v1_Titel = titel;
+        idx.bolIndexGeändert = true;
+        EXPECT_TRUE(DateiSpeichern(idx, pfad, false));
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join("|").toStdString();
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, pfad));
+        EXPECT_EQ(zurück.IndexDaten[1].Mp3_ID3v1_Titel, titel);
+    }
+    SichereDatei::TestHaken({});
 }
 
 // FAT and exFAT through FUSE give the unchanged index file another inode

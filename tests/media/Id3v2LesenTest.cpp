@@ -65,7 +65,12 @@ TEST(Id3v2Lesen, TextEncodings)
     EXPECT_EQ(Titel(QByteArray(1, '\1') + TextBytes(text, Kodierung::Utf16OhneBom)), text);
     EXPECT_EQ(Titel(QByteArray(1, '\2') + TextBytes(text, Kodierung::Utf16BE), 4), text);
     EXPECT_EQ(Titel(QByteArray(1, '\3') + text.toUtf8(), 4), text);
-    EXPECT_EQ(Titel(QByteArray("\3\xEF\xBB\xBFok", 6), 4), "ok");
+    // UTF-8 has no byte order mark in a frame: each U+FEFF is text, also
+    // where a run begins behind a stray byte. UTF-16's mark alone goes.
+    EXPECT_EQ(Titel(QByteArray("\3\xEF\xBB\xBFok", 6), 4), QStringLiteral("\uFEFFok"));
+    EXPECT_EQ(Titel(QByteArray("\3abc\xFF\xEF\xBB\xBF" "def", 11), 4), QStringLiteral("abcÿ\uFEFFdef"));
+    EXPECT_EQ(Titel(QByteArray("\1\xFF\xFE\xFF\xFEo\0", 7), 4), QStringLiteral("\uFEFFo"));
+    EXPECT_EQ(Titel(QByteArray("\2\xFE\xFF\xFE\xFF\0o", 7), 4), QStringLiteral("\uFEFFo"));
     // Encoding 0 is Windows-1252; invalid UTF-8 falls back to it.
     EXPECT_EQ(Titel(QByteArray("\0\x80 \xE4", 4)), QStringLiteral("€ ä"));
     EXPECT_EQ(Titel(QByteArray("\3\xE4rger", 6), 4), QStringLiteral("ärger"));

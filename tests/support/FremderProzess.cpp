@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ FremderProzess::FremderProzess(const QString& pfad, Art art, Start start)
     const QByteArray name = QFile::encodeName(pfad);
     // In the order of Art.
     const int flags[] = {O_RDONLY, O_WRONLY, O_WRONLY | O_APPEND, O_RDWR,
-                         O_WRONLY | O_APPEND, O_RDWR, O_RDONLY, O_WRONLY | O_TRUNC};
+                         O_WRONLY | O_APPEND, O_RDWR, O_RDONLY, O_WRONLY | O_TRUNC, O_RDWR};
     // One end each: the child says whether it holds the file, then waits
     // until this end closes.
     int ende[2];
@@ -39,6 +40,27 @@ FremderProzess::FremderProzess(const QString& pfad, Art art, Start start)
         if (ok && (art == Art::Abbilden || art == Art::AbbildenLesen)) {
             const int schutz = art == Art::Abbilden ? PROT_READ | PROT_WRITE : PROT_READ;
             ok = ::mmap(nullptr, 4096, schutz, MAP_SHARED, fd, 0) != MAP_FAILED;
+            ::close(fd);
+        }
+        if (ok && art == Art::Weiterreichen) {
+            int unterwegs[2];
+            ok = ::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, unterwegs) == 0;
+            if (ok) {
+                char daten = 'w';
+                iovec iov{&daten, 1};
+                alignas(cmsghdr) char steuer[CMSG_SPACE(sizeof(int))] = {};
+                msghdr m{};
+                m.msg_iov = &iov;
+                m.msg_iovlen = 1;
+                m.msg_control = steuer;
+                m.msg_controllen = sizeof steuer;
+                cmsghdr* c = CMSG_FIRSTHDR(&m);
+                c->cmsg_level = SOL_SOCKET;
+                c->cmsg_type = SCM_RIGHTS;
+                c->cmsg_len = CMSG_LEN(sizeof(int));
+                std::memcpy(CMSG_DATA(c), &fd, sizeof(int));
+                ok = ::sendmsg(unterwegs[0], &m, 0) == 1;
+            }
             ::close(fd);
         }
         const char antwort = ok ? 1 : 0;

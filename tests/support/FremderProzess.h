@@ -14,6 +14,9 @@ public:
     // shared and writable and closes its descriptor, as a program writing
     // through a mapping may; AbbildenLesen the same for reading.
     // Überschreiben: opens it for writing anew, truncated (as a shell's ">").
+    // Weiterreichen: opens it for writing and hands the descriptor on through
+    // a socket that nobody reads, then closes its own: the open was seen,
+    // but no process holds a descriptor of the file and no close came.
     enum class Art {
         Lesen,
         Schreiben,
@@ -22,7 +25,8 @@ public:
         Herunterladen,
         Abbilden,
         AbbildenLesen,
-        Überschreiben
+        Überschreiben,
+        Weiterreichen
     };
     // Sofort: returns at once, while the other process is still opening the
     // file; Gemeldet() tells when it has.
