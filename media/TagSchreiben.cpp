@@ -879,6 +879,13 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
         } else {
             p.weitere = alt.inhalt.weitere;
         }
+        // In a 2.4 tag a 2.2 id padded to four bytes is an odd id; a 2.3 tag
+        // would make it that 2.2 frame (readers take it so there): another field.
+        for (const QByteArray& f : p.weitere)
+            if (haupt == 4 && (f[3] == 0 || f[3] == ' ') && Id3v2Id23(QByteArrayView(f).first(3))) {
+                fehler = V2Meldung(pfad, NichtÜbertragbar(haupt, QByteArrayView(f).first(4)));
+                return false;
+            }
         for (size_t i = 0; i < size_t(kId3v2Felder); ++i) {
             const QByteArray& frame = alt.inhalt.feldFrames[i];
             p.herkunft.frames[i] = haupt == 2 && !frame.isEmpty() ? Frames22Übertragen(frame) : frame;
