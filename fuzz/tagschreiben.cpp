@@ -274,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < kId3v2Felder; ++i) {
         QString soll = m.*felder[size_t(i)].feld;
         const QString ist = gelesen.felder[size_t(i)];
-        if (i == kZähler)
+        // A counter typed is written as a number; one kept reads as it was read.
+        if (i == kZähler && (i == feld || feldFrames[size_t(i)].isEmpty()))
             soll = Zahl(soll);
         if ((i == kKommentar || i == kLink) && soll.isEmpty()) {
             if (alt.kopf.haupt > 2 && !möglich[i == kLink].contains(ist))
