@@ -6,8 +6,9 @@
 // the changed record (for every fifth input with an ID3v1 block too, as one
 // save) and read again: a failed write leaves the file as it was; a
 // successful one leaves a 2.3 tag at byte 0 whose fields are the ones
-// written, every frame kept from the old tag, and every byte that is not the
-// old tag behind it (then the block). A write in place changes bytes of one
+// written, every frame kept from the old tag (but those of size 0, which
+// hold nothing), and every byte that is not the old tag behind it (then the
+// block). A write in place changes bytes of one
 // 4 KiB block only and leaves every kept frame where it stood, also when it
 // is stopped behind its write (as by a kill, for every third input). ASan
 // and UBSan watch every read and write.
@@ -191,15 +192,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Scheitern("a temporary file is left");
     struct stat nachher;
     const bool anOrt = ::stat(QFile::encodeName(pfad).constData(), &nachher) == 0 && nachher.st_ino == vorher.st_ino;
-    // A year typed or emptied is the tag's only date frame: the others go.
+    // A year typed or emptied is the tag's only date frame: the others go,
+    // a 2.2 tag's among them. A frame of size 0 goes always.
     const auto datumGeht = [&](const QByteArray& f) {
-        return feld == kJahr && (f.startsWith("TYER") || f.startsWith("TDRC") || f.startsWith("TDAT") || f.startsWith("TIME"));
+        return feld == kJahr
+            && (f.startsWith("TYER") || f.startsWith("TDRC") || f.startsWith("TDAT") || f.startsWith("TIME") || f.startsWith("TYE")
+                || f.startsWith("TDA") || f.startsWith("TIM"));
     };
+    const bool v22 = fund.position >= 0 && fund.kopf.haupt == 2;
+    const auto geht = [&](const QByteArray& f) { return datumGeht(f) || f.size() == (v22 ? 6 : 10); };
     // In place a kept frame stands where the same bytes stood before: none
     // of its bytes was written.
     if ((ok && anOrt) || angehalten)
         for (const QByteArray& f : gehalten) {
-            if (datumGeht(f))
+            if (geht(f))
                 continue;
             bool steht = false;
             for (qsizetype o = neu.indexOf(f); o >= 0 && !steht; o = neu.indexOf(f, o + 1))
@@ -257,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             möglich[wxxx].append(Id3v2Lesen(tag).felder[size_t(wxxx ? kLink : kKommentar)]);
             continue; // may be the one that is now the field
         }
-        if (datumGeht(f))
+        if (geht(f))
             continue;
         const auto it = std::find(danach.begin(), danach.end(), f);
         if (it == danach.end())
@@ -268,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < kId3v2Felder; ++i) {
         QString soll = m.*felder[size_t(i)].feld;
         const QString ist = gelesen.felder[size_t(i)];
-        if (i == kZähler)
+        // A counter typed is written as a number; one kept reads as it was read.
+        if (i == kZähler && (i == feld || feldFrames[size_t(i)].isEmpty()))
             soll = Zahl(soll);
         if ((i == kKommentar || i == kLink) && soll.isEmpty()) {
             if (alt.kopf.haupt > 2 && !möglich[i == kLink].contains(ist))

@@ -283,12 +283,14 @@ std::optional<QStringList> TexteLesen(QByteArrayView b, bool leere = false)
     return texte;
 }
 
-// A text frame: its values joined.
-std::optional<QString> TextFrameLesen(QByteArrayView b)
+// A text frame: its values joined; `mehrere` whether it held several.
+std::optional<QString> TextFrameLesen(QByteArrayView b, bool* mehrere = nullptr)
 {
     const std::optional<QStringList> texte = TexteLesen(b);
     if (!texte)
         return std::nullopt;
+    if (mehrere)
+        *mehrere = texte->size() > 1;
     return SteuerzeichenEntfernen(texte->join(Id3v2WerteFuge()), false);
 }
 
@@ -756,6 +758,8 @@ void Nach23Übertragen(Id3v2Ergebnis& e, const std::optional<QString>& datum, bo
 
 QByteArray Id3v2PlatzhalterBesitzer() { return Webadresse().toLatin1() + '\0'; }
 
+bool Id3v2IdGültig(QByteArrayView id) { return id.size() == 4 && GültigeId(id); }
+
 bool Id3v2IstPlatzhalter(QByteArrayView frame)
 {
     return frame.size() >= 10 && frame.startsWith("PRIV") && frame[9] == 0
@@ -1014,6 +1018,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
             }
         }
         std::optional<QString> text;
+        bool mehrere = false; // `text` joins several values
         QByteArray frame23; // the field's frame as 2.3 holds it, where it differs
         if (zeit) {
             if (const auto werte = TexteLesen(daten)) {
@@ -1030,7 +1035,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
                 text = SteuerzeichenEntfernen(*genre, false);
                 frame23 = Id3v2TextFrameBauen("TCON", {*text});
             } else {
-                text = TextFrameLesen(daten);
+                text = TextFrameLesen(daten, &mehrere);
             }
         } else if (feld == kKommentar || feld == kLink) {
             if (const auto b = BeschriebenLesen(daten, feld == kKommentar, feld == kLink)) {
@@ -1044,24 +1049,31 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
         } else if (feld == kZähler) {
             text = ZählerLesen(daten);
         } else if (feld >= 0) {
-            text = TextFrameLesen(daten);
+            text = TextFrameLesen(daten, &mehrere);
         }
         if (text) {
-            if (feld == kGenre)
-                *text = GenreWerteTrennen(*text);
+            if (feld == kGenre) {
+                QString werte = GenreWerteTrennen(*text);
+                mehrere = mehrere || werte != *text;
+                *text = std::move(werte);
+            }
             // A frame that carries nothing is no form to keep: readers stop at it.
             QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f);
             QString& wert = e.felder[size_t(feld)];
             // Several frames of one text id are one field of several values,
             // shown as the values of one frame are; each frame is kept.
             if (gelesen[size_t(feld)] && !zeit && feld != kZähler) {
-                if (!text->isEmpty() && !wert.isEmpty())
+                if (!text->isEmpty() && !wert.isEmpty()) {
                     wert += Id3v2WerteFuge();
+                    mehrere = true;
+                }
                 wert += *text;
                 e.feldFrames[size_t(feld)] += frame;
+                e.mehrereWerte[size_t(feld)] = e.mehrereWerte[size_t(feld)] || mehrere;
             } else {
                 wert = *text;
                 e.feldFrames[size_t(feld)] = std::move(frame);
+                e.mehrereWerte[size_t(feld)] = mehrere;
             }
             gelesen[size_t(feld)] = true;
         } else {
@@ -1080,6 +1092,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
     if (!daten23Stellen.empty() && !gelesen[kJahr]) {
         daten23.removeAll(QString());
         e.felder[kJahr] = daten23.join(Id3v2WerteFuge());
+        e.mehrereWerte[kJahr] = daten23.size() > 1;
         for (qsizetype stelle : daten23Stellen)
             e.feldFrames[kJahr] += e.weitere[size_t(stelle)];
         for (auto s = daten23Stellen.rbegin(); s != daten23Stellen.rend(); ++s) {

@@ -67,6 +67,10 @@ struct Id3v2Ergebnis {
     // are one field of their values, and so are a genre's several
     // references ("(52)(53)": GenreWerteTrennen).
     std::array<QString, kId3v2Felder> felder;
+    // Where a field holds several values (several strings of one frame,
+    // several frames of its id), joined in `felder` by Id3v2WerteFuge(): a
+    // text the user typed may hold that joint as it stands.
+    std::array<bool, kId3v2Felder> mehrereWerte{};
     // Frames without a field of their own, in tag order, in 2.3 layout
     // (plain sizes, no unsynchronisation, texts in 2.3 encodings:
     // Id3v2FrameFür23, a compressed frame uncompressed where that changes
@@ -135,6 +139,10 @@ QByteArray Id3v2Utf16(const QString& text);
 // begins with the encoding byte. Any other frame, one with an odd id and
 // one compressed or encrypted come back as they stand.
 QByteArray Id3v2FrameFür23(QByteArrayView frame);
+
+// Whether a 2.3 or 2.4 frame id is one readers take (four of A-Z, 0-9):
+// TagLib stops reading a tag at any other.
+bool Id3v2IdGültig(QByteArrayView id);
 
 // Whether a COMM or WXXX frame in 2.3 layout can be read (a compressed one
 // uncompressed) and has an empty description: readers take the first such

@@ -164,6 +164,56 @@ qint64 FolgendeTagsEnde(MedienDatei& datei, qint64 ende)
     }
 }
 
+// The kind of file another container's signature at the start of `b` makes
+// it; null for none. Such a file is no MPEG audio: its readers expect the
+// signature at its first byte and refuse it behind an ID3v2 tag.
+const char* FremdesFormat(QByteArrayView b)
+{
+    static const std::pair<QByteArrayView, const char*> signaturen[] = {
+        {"RIFF", "RIFF-Datei (WAV, AVI)"},
+        {"RIFX", "RIFF-Datei (WAV, AVI)"},
+        {"RF64", "WAV-Datei"},
+        {"BW64", "WAV-Datei"},
+        {"FORM", "AIFF-Datei"},
+        {"FRM8", "DSDIFF-Datei"},
+        {"DSD ", "DSF-Datei"},
+        {"fLaC", "FLAC-Datei"},
+        {"OggS", "Ogg-Datei"},
+        {"MAC ", "Monkey's-Audio-Datei"},
+        {"wvpk", "WavPack-Datei"},
+        {"MPCK", "Musepack-Datei"},
+        {"MP+", "Musepack-Datei"},
+        {"TTA1", "TTA-Datei"},
+        {"OFR ", "OptimFROG-Datei"},
+        {"caff", "CAF-Datei"},
+        {".snd", "AU-Datei"},
+        {QByteArrayView("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16), "ASF-Datei (WMA, WMV)"},
+        {QByteArrayView("\x1A\x45\xDF\xA3", 4), "Matroska-Datei (MKA, MKV, WebM)"},
+    };
+    for (const auto& [signatur, name] : signaturen)
+        if (b.startsWith(signatur))
+            return name;
+    if (b.size() >= 8 && b.sliced(4, 4) == "ftyp")
+        return "MP4-Datei";
+    return nullptr;
+}
+
+// Why no ID3v2 tag goes into the file, nor one out of it: what its content
+// (behind the tags at its start and zero bytes a tagger left there) is
+// when it is another container's, a sentence without its full stop; none
+// when it may be MPEG audio.
+std::optional<QString> FremderBehälter(MedienDatei& datei, const AlterTag& alt)
+{
+    const qint64 ab = alt.fund.position == 0 ? FolgendeTagsEnde(datei, alt.fund.ende()) : 0;
+    QByteArrayView b = datei.Lesen(ab, 4096);
+    const char* name = FremdesFormat(b);
+    while (!name && !b.isEmpty() && b.front() == 0)
+        name = FremdesFormat(b = b.sliced(1));
+    if (name)
+        return QStringLiteral("Die Datei ist eine %1, keine MPEG-Audiodatei").arg(QString::fromUtf8(name));
+    return std::nullopt;
+}
+
 // Copies [von, bis) of the file into the new file.
 bool Kopieren(MedienDatei& datei, SichereDatei& neu, qint64 von, qint64 bis, Fehler& f)
 {
@@ -394,7 +444,9 @@ QByteArray KommentarSprache(QByteArrayView alt)
 }
 
 // The frame of one field as written; empty when the field is not written.
-QByteArray FeldFrame(const MedienInfo& m, const Id3v2FrameFeld& feld, const QByteArray& sprache)
+// `mehrere`: the field was read as several values, which the text shows
+// joined; any other text is one value as it stands, " / " included.
+QByteArray FeldFrame(const MedienInfo& m, const Id3v2FrameFeld& feld, const QByteArray& sprache, bool mehrere)
 {
     const QByteArrayView id(feld.id);
     const QString& wert = m.*feld.feld;
@@ -408,7 +460,7 @@ QByteArray FeldFrame(const MedienInfo& m, const Id3v2FrameFeld& feld, const QByt
         return Frame(id, QByteArray(2, '\0') + LinkLatin1(wert));
     // Several values as 2.3 holds them: joined with "/", as the frames of
     // an unchanged field of several values are written.
-    if (id != "COMM" && wert.contains(Id3v2WerteFuge()))
+    if (id != "COMM" && mehrere && wert.contains(Id3v2WerteFuge()))
         return Id3v2TextFrameBauen(id, {QString(wert).replace(Id3v2WerteFuge(), QStringLiteral("/"))});
     if (id != "COMM")
         return Id3v2TextFrameBauen(id, {wert});
@@ -435,10 +487,10 @@ QByteArray Frames22Übertragen(QByteArrayView frames)
     return aus;
 }
 
-// A year typed (or cleared) is the tag's only date: the kept frames of the
-// old date (a second year, its day and time) go. `stelle`: the places of comment and
+// The kept frames `weg` takes out. `stelle`: the places of comment and
 // link among the kept frames with both put back, as they stay.
-void AndereDatenEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[2])
+template <class Weg>
+void FramesEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[2], Weg weg)
 {
     const qsizetype alt[2] = {stelle[0], stelle[1]};
     std::vector<QByteArray> rest;
@@ -446,7 +498,7 @@ void AndereDatenEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[
     for (QByteArray& f : weitere) {
         while (k == alt[0] || k == alt[1])
             ++k;
-        if (f.startsWith("TYER") || f.startsWith("TDRC") || f.startsWith("TDAT") || f.startsWith("TIME")) {
+        if (weg(f)) {
             for (int i = 0; i < 2; ++i)
                 if (alt[i] > k)
                     --stelle[i];
@@ -458,15 +510,31 @@ void AndereDatenEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[
     weitere = std::move(rest);
 }
 
+// A year typed (or cleared) is the tag's only date: the kept frames of the
+// old date (a second year, its day and time) go.
+void AndereDatenEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[2])
+{
+    FramesEntfernen(weitere, stelle, [](const QByteArray& f) {
+        return f.startsWith("TYER") || f.startsWith("TDRC") || f.startsWith("TDAT") || f.startsWith("TIME");
+    });
+}
+
+// A frame of size 0 holds nothing; 2.3 and 2.4 forbid it, and TagLib stops
+// reading the tag at it.
+void LeereFramesEntfernen(std::vector<QByteArray>& weitere, qsizetype (&stelle)[2])
+{
+    FramesEntfernen(weitere, stelle, [](const QByteArray& f) { return f.size() <= 10; });
+}
+
 // The new tag behind its header, frame by frame; `gehalten` marks a frame
 // kept from the old tag (which the user cannot type again). The kept frames
-// come first, in their order (odd and empty ones too: a reader that stops
-// at one then stops in front of the program's own frames, not in front of a
-// kept one), then the program's own: a text edit changes only the tail of
-// the tag.
+// come first, in their order, then the program's own: a text edit changes
+// only the tail of the tag. Kept frames whose ids readers do not take stand
+// last: TagLib stops reading at such a frame, and then has read every other.
 struct Stück {
     QByteArrayView daten;
     bool gehalten;
+    bool hinten() const { return gehalten && !Id3v2IdGültig(daten.first(4)); }
 };
 struct NeuerTag {
     std::vector<Stück> stücke;
@@ -481,6 +549,7 @@ struct NeuerTag {
 struct Herkunft {
     std::array<QByteArray, kId3v2Felder> frames;
     std::array<QString, kId3v2Felder> texte;
+    std::array<bool, kId3v2Felder> mehrere{}; // read as several values
     qsizetype stelle[2] = {-1, -1};
 };
 
@@ -512,7 +581,7 @@ void TagAufbauen(const MedienInfo& m, const std::vector<QByteArray>& weitere, co
         const QByteArray& alt = herkunft.frames[feld];
         QByteArray frame = !alt.isEmpty() && m.*tabelle[feld].feld == herkunft.texte[feld]
                              ? alt
-                             : FeldFrame(m, tabelle[feld], sprache);
+                             : FeldFrame(m, tabelle[feld], sprache, herkunft.mehrere[feld]);
         const int art = id == "COMM" ? 0 : id == "WXXX" ? 1 : -1;
         if (art < 0) {
             t.eigene += frame;
@@ -546,6 +615,11 @@ void TagAufbauen(const MedienInfo& m, const std::vector<QByteArray>& weitere, co
     qsizetype eingefügt = 0;
     for (const Einschub& e : einschübe)
         folge.insert(folge.begin() + std::min(e.vor + eingefügt++, qsizetype(folge.size())), {e.frame, false});
+    std::vector<Stück> hinten;
+    for (const Stück& s : folge)
+        if (s.hinten())
+            hinten.push_back(s);
+    std::erase_if(folge, [](const Stück& s) { return s.hinten(); });
 
     t.stücke = std::move(folge);
     qint64 vorn = 10;
@@ -561,6 +635,7 @@ void TagAufbauen(const MedienInfo& m, const std::vector<QByteArray>& weitere, co
         t.stücke.push_back({t.platzhalter, false});
     }
     t.stücke.push_back({t.eigene, false});
+    t.stücke.insert(t.stücke.end(), hinten.begin(), hinten.end());
     for (const Stück& s : t.stücke)
         t.größe += s.daten.size();
 }
@@ -777,6 +852,11 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
                + PfadText(pfad) + QStringLiteral(" konnte nicht entfernt werden.") + kLF + GrundText(f);
         return false;
     }
+    if (const std::optional<QString> fremd = FremderBehälter(datei, alt)) {
+        fehler = V2Meldung(pfad, {EINVAL, *fremd + QStringLiteral(": andere Programme könnten sie mit einem ID3v2-TAG nicht "
+                                                                  "mehr lesen.")});
+        return false;
+    }
     const int haupt = alt.fund.kopf.haupt;
     if (alt.fund.position >= 0) {
         if (!alt.inhalt.framesGelesen) {
@@ -799,13 +879,22 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
         } else {
             p.weitere = alt.inhalt.weitere;
         }
+        // In a 2.4 tag a 2.2 id padded to four bytes is an odd id; a 2.3 tag
+        // would make it that 2.2 frame (readers take it so there): another field.
+        for (const QByteArray& f : p.weitere)
+            if (haupt == 4 && (f[3] == 0 || f[3] == ' ') && Id3v2Id23(QByteArrayView(f).first(3))) {
+                fehler = V2Meldung(pfad, NichtÜbertragbar(haupt, QByteArrayView(f).first(4)));
+                return false;
+            }
         for (size_t i = 0; i < size_t(kId3v2Felder); ++i) {
             const QByteArray& frame = alt.inhalt.feldFrames[i];
             p.herkunft.frames[i] = haupt == 2 && !frame.isEmpty() ? Frames22Übertragen(frame) : frame;
             p.herkunft.texte[i] = alt.inhalt.felder[i];
+            p.herkunft.mehrere[i] = alt.inhalt.mehrereWerte[i];
         }
         p.herkunft.stelle[0] = alt.inhalt.kommentarStelle;
         p.herkunft.stelle[1] = alt.inhalt.linkStelle;
+        LeereFramesEntfernen(p.weitere, p.herkunft.stelle);
         if (p.m->Mp3_ID3v2_Jahr != p.herkunft.texte[kJahrFeld])
             AndereDatenEntfernen(p.weitere, p.herkunft.stelle);
     }
@@ -1013,7 +1102,7 @@ QByteArray Id3v2FramesBauen(const MedienInfo& m, QByteArrayView spracheAlt)
     const QByteArray sprache = KommentarSprache(spracheAlt);
     QByteArray frames;
     for (const Id3v2FrameFeld& feld : Id3v2FrameFelder())
-        frames += FeldFrame(m, feld, sprache);
+        frames += FeldFrame(m, feld, sprache, false);
     return frames;
 }
 
@@ -1138,9 +1227,14 @@ TagEntfernenErgebnis TAGEntfernenV2(const QString& strDatei, QString& strMeldung
         strMeldung = NichtAbgeschlossen("ID3v2", strDatei, f);
         return TagEntfernenErgebnis::Fehlgeschlagen;
     }
+    const std::optional<QString> fremd = FremderBehälter(datei, alt);
     if (datei.LeseFehler() != 0) {
         strMeldung = NichtAbgeschlossen("ID3v2", strDatei, LeseFehler(datei.LeseFehler()));
         return TagEntfernenErgebnis::Fehlgeschlagen;
+    }
+    if (fremd) {
+        strMeldung = KannNicht("ID3v2", strDatei) + *fremd + QLatin1Char('.');
+        return TagEntfernenErgebnis::Abgelehnt;
     }
     if (alt.fund.position < 0) {
         strMeldung = KannNicht("ID3v2", strDatei) + QStringLiteral("Diese enthält keinen ID3v2-TAG.");

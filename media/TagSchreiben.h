@@ -6,9 +6,10 @@
 // moves and every byte that changes lies inside one aligned 4 KiB block of
 // the file: that change is one write through the descriptor the old tag was
 // read by, which a kill or power cut leaves done or not done, never torn.
-// The kept frames stand first (odd and empty ones among them), the
-// program's own frames behind them; a rewrite starts the own frames where
-// the next text edit stays inside one block. Otherwise the whole file goes
+// The kept frames stand first, the program's own frames behind them, kept
+// frames whose ids readers do not take last (TagLib stops reading at one);
+// a frame of size 0 holds nothing and goes. A rewrite starts the own frames
+// where the next text edit stays inside one block. Otherwise the whole file goes
 // to "<file>-neu" and is renamed over the original (core/SichereDatei.h)
 // only when the original is still as it was read, so a failure at any
 // step, or another program changing the file meanwhile, leaves the original
@@ -20,8 +21,9 @@
 // at write time (the record of an index file no longer holds them). A field
 // whose text is what was read from its frame keeps that frame (several
 // values, line breaks, blanks; from a 2.4 tag in the form 2.3 holds it), or
-// its frames, where the tag held several of its id. A changed field of
-// several values is one frame of them joined with "/"; a changed year
+// its frames, where the tag held several of its id. A changed field that was
+// read as several values and still shows their joint is one frame of them
+// joined with "/"; any other text is one value as typed. A changed year
 // leaves no other date frame (TDRC, TDAT, TIME) beside its TYER. The
 // comment and the link replace the frame they were read from (the first
 // without a description); no other comment or link is dropped. A 2.2
@@ -29,7 +31,9 @@
 // their 2.3 form. A compressed frame stays compressed while its field is
 // unchanged. A frame the 2.3 form cannot hold, an old tag not read to its
 // end, or a field's compressed frame that does not decompress, refuses the
-// write.
+// write. So does a file whose content behind its tags is another
+// container's (RIFF, FLAC, Ogg, MP4, ...): no ID3v2 tag is written into
+// it, nor one taken out.
 
 #include "core/MedienInfo.h"
 #include "media/MedienInfosLesen.h"

@@ -12,6 +12,7 @@
 #include "support/FremderProzess.h"
 #include "support/FuseAbbild.h"
 #include "support/Mutagen.h"
+#include "support/Sox.h"
 #include "tools/MedienInfoJson.h"
 
 #include <QApplication>
@@ -858,5 +859,98 @@ TEST_F(Mp3TagEditor, AFileNumberedAnewOnAStickIsDecidedByItsBytes)
                 meldungen.clear();
             }
         }
+    }
+}
+
+// Texts typed with " / " into the ID3v2 page and saved by its button are
+// what every reader reads, in a 2.3 and a 2.4 tag: one value as typed. A
+// field read as several values keeps its frames while it is not typed over.
+TEST_F(Mp3TagEditor, TypedSlashesAreSavedAsTyped)
+{
+    const QString python = testhilfe::MutagenPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const Kodierung utf8 = Kodierung::Utf8;
+    const Id3v2Tag tags[] = {
+        {.version = 3, .frames = {TextFrame("TIT2", "Alt"), TextFrame("TPE1", "Band"), TextFrame("TALB", "Platte")}, .padding = 100},
+        {.version = 4, .frames = {TextFrame("TIT2", "Alt", utf8), TextFrame("TPE1", "Band", utf8)}, .padding = 100},
+        {.version = 4, .frames = {TextFrame("TIT2", "Alt", utf8), TextFrame("TPE1", QStringList{"Anna", "Bert"}, utf8)}},
+    };
+    QStringList pfade;
+    for (const Id3v2Tag& t : tags) {
+        const qsizetype i = &t - tags;
+        SCOPED_TRACE(i);
+        NeuerIndex();
+        const qint32 e = Eintrag(QStringLiteral("schraeg%1.mp3").arg(i), t.Bytes() + Frames(Frame(), 50));
+        Öffnen({e});
+        Klicken(f->optOptionen[1]);
+        Überschreiben(f->txtv2Titel, QStringLiteral("Live / Unplugged"));
+        if (i < 2)
+            Überschreiben(f->txtv2Interpret, QStringLiteral("AC / DC"));
+        Überschreiben(f->txtv2Album, QStringLiteral("A / B"));
+        Klicken(f->cmdTagSpeichernV2);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        TagLib::MPEG::File d(QFile::encodeName(Pfad(e)).constData(), false);
+        ASSERT_TRUE(d.ID3v2Tag());
+        EXPECT_EQ(d.ID3v2Tag()->title().to8Bit(true), "Live / Unplugged");
+        EXPECT_EQ(d.ID3v2Tag()->artist().to8Bit(true), i < 2 ? "AC / DC" : "Anna/Bert");
+        EXPECT_EQ(d.ID3v2Tag()->album().to8Bit(true), "A / B");
+        EXPECT_EQ(f->txtv2Titel->text(), "Live / Unplugged") << "shown again as saved";
+        pfade << Pfad(e);
+        f->hide();
+    }
+    EXPECT_EQ(testhilfe::Python(python, R"(
+import sys
+from mutagen.id3 import ID3
+for pfad in sys.argv[1:]:
+    t = ID3(pfad)
+    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
+)", pfade),
+              (QStringList{"Live / Unplugged|AC / DC|A / B", "Live / Unplugged|AC / DC|A / B", "Live / Unplugged|Anna/Bert|A / B"}));
+}
+
+// A WAV or FLAC file made by sox and named ".mp3", the FLAC file also behind
+// an ID3v2 tag: saving its ID3v2 page, both pages at once or removing its
+// ID3v2 tag is refused with the reason, and the file stays as it is, one sox
+// still opens.
+TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
+{
+    using testhilfe::SoxMachen, testhilfe::SoxÖffnet;
+    if (!testhilfe::SoxDa())
+        GTEST_SKIP() << "sox is not installed";
+    const QByteArray tag = Id3v2Tag{.frames = {TextFrame("TIT2", QStringLiteral("Alt"))}, .padding = 50}.Bytes();
+    for (const auto& [typ, art, mitTag] : {std::tuple("wav", "RIFF-Datei (WAV, AVI)", false), std::tuple("flac", "FLAC-Datei", false),
+                                           std::tuple("flac", "FLAC-Datei", true)}) {
+        SCOPED_TRACE(testing::Message() << typ << " " << mitTag);
+        NeuerIndex();
+        const QString pfad = ordner.filePath(QStringLiteral("klang-%1-%2.mp3").arg(typ).arg(mitTag));
+        ASSERT_TRUE(SoxMachen(pfad, typ));
+        if (mitTag)
+            DateiSchreiben(ordner, QFileInfo(pfad).fileName(), tag + DateiInhalt(pfad));
+        const QByteArray vorher = DateiInhalt(pfad);
+        ASSERT_TRUE(SoxÖffnet(pfad, typ));
+        const qint32 e = hauptIndex().EintragAnhängen(pfad, Lesen(pfad), 1);
+        Öffnen({e});
+        const QString grund = "Die Datei ist eine " + QString::fromUtf8(art) + ", keine MPEG-Audiodatei";
+        const QString schreiben = "Der ID3v2-TAG der Datei '" + pfad + "' konnte nicht gespeichert werden.\n" + grund
+                                + ": andere Programme könnten sie mit einem ID3v2-TAG nicht mehr lesen. (Fehler 22).";
+        Klicken(f->optOptionen[1]);
+        EXPECT_EQ(f->txtv2Titel->text(), mitTag ? "Alt" : "");
+        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
+        Klicken(f->cmdTagSpeichernV2);
+        EXPECT_EQ(meldungen, QStringList{schreiben});
+        Überschreiben(f->txtTitel, QStringLiteral("Neu"));
+        Klicken(f->cmdTAGSpeichernAlles);
+        EXPECT_TRUE(meldungen.size() >= 2 && meldungen[1] == schreiben) << meldungen.join('|').toStdString();
+        meldungen.clear();
+        ASSERT_EQ(f->cmdTAGEntfernenv2->isEnabled(), mitTag);
+        if (mitTag) {
+            Klicken(f->cmdTAGEntfernenv2);
+            EXPECT_EQ(meldungen, (QStringList{"Möchten Sie den ID3v2-TAG entfernen?",
+                                              "Der ID3v2-TAG der Datei '" + pfad + "' kann nicht entfernt werden.\n" + grund + "."}));
+        }
+        EXPECT_EQ(DateiInhalt(pfad), vorher);
+        EXPECT_TRUE(SoxÖffnet(pfad, typ));
+        f->hide();
     }
 }

@@ -520,3 +520,64 @@ print(repr([str(t[k]) for k in ('TIT2', 'TPE1', 'TALB', 'TSSE')] + [c.text[0] fo
         f->hide();
     }
 }
+
+// Texts holding " / " in fields of one value each, in a 2.3 and a 2.4 tag:
+// every field function over all ID3v2 tags, and the fields copied from the
+// first file into all, save what they made of them as that text, for
+// mutagen and TagLib alike.
+TEST_F(StapelFenster, TextsWithSlashesStayOneValueThroughEveryFunction)
+{
+    const QString python = testhilfe::MutagenPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const TagFelder getippt = Felder("Live / unplugged", "AC / DC", "A / B", "Nr. 5 / 12");
+    QStringList pfade, erwartet;
+    for (int funktion = FunktionTitelInterpret; funktion <= FunktionFelderKopieren; ++funktion) {
+        SCOPED_TRACE(funktion);
+        NeuerIndex();
+        einträge.clear();
+        for (const int version : {3, 4, 3}) {
+            const Kodierung k = version == 4 ? Kodierung::Utf8 : Kodierung::Latin1;
+            // The last file's fields are what the first one's copy replaces.
+            const bool anders = einträge.size() == 2 && funktion == FunktionFelderKopieren;
+            const Id3v2Tag t{.version = version,
+                             .frames = {TextFrame("TIT2", anders ? QStringLiteral("Alt") : getippt[TagFelder::Titel], k),
+                                        TextFrame("TPE1", anders ? QStringLiteral("Band") : getippt[TagFelder::Interpret], k),
+                                        TextFrame("TALB", anders ? QStringLiteral("Platte") : getippt[TagFelder::Album], k),
+                                        KommentarFrame(getippt[TagFelder::Kommentar], QString(), k)},
+                             .padding = 100};
+            einträge.push_back(Eintrag(QStringLiteral("Lied %1-%2.mp3").arg(funktion).arg(einträge.size() + 1), t.Bytes() + Frames(Frame(), 20)));
+        }
+        Öffnen(einträge);
+        TagFelder soll = getippt;
+        if (funktion == FunktionFelderKopieren) {
+            ImDialog<frmMp3TagFeldFüllen>(f, [&](frmMp3TagFeldFüllen* d) {
+                d->lstFelder->clearSelection();
+                for (int feld : {TagFelder::Titel, TagFelder::Interpret, TagFelder::Album})
+                    ZeileKlicken(d->lstFelder, feld);
+                Klicken(d->cmdOk);
+            });
+        } else {
+            StapelFeldFunktion(funktion, soll, true);
+        }
+        Ausführen(funktion, 4);
+        Klicken(f->cmdTagSpeichernV2); // the last file is saved by the user
+        for (qint32 e : einträge) {
+            TagLib::MPEG::File d(QFile::encodeName(Pfad(e)).constData(), false);
+            ASSERT_TRUE(d.ID3v2Tag());
+            const auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
+            EXPECT_EQ(q(d.ID3v2Tag()->title()) + "|" + q(d.ID3v2Tag()->artist()) + "|" + q(d.ID3v2Tag()->album()),
+                      soll[TagFelder::Titel] + "|" + soll[TagFelder::Interpret] + "|" + soll[TagFelder::Album]);
+            pfade << Pfad(e);
+            erwartet << soll[TagFelder::Titel] + "|" + soll[TagFelder::Interpret] + "|" + soll[TagFelder::Album];
+        }
+        f->hide();
+    }
+    EXPECT_EQ(testhilfe::Python(python, R"(
+import sys
+from mutagen.id3 import ID3
+for pfad in sys.argv[1:]:
+    t = ID3(pfad)
+    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
+)", pfade).join('\n').toStdString(), erwartet.join('\n').toStdString());
+}

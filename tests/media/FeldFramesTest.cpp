@@ -155,7 +155,8 @@ QStringList Liste(std::initializer_list<const char*> l)
 
 // Several frames of one text id are one field of several values, in their
 // order. A title change keeps each of them as it stands; a changed field of
-// several values is one frame of those values joined as 2.3 joins them.
+// several values is one frame of those values joined as 2.3 joins them; a
+// field of one value typed with " / " is that text.
 TEST_F(FeldFrames, SeveralFramesOfOneIdAreOneFieldOfSeveralValues)
 {
     const struct Fall {
@@ -196,7 +197,7 @@ TEST_F(FeldFrames, SeveralFramesOfOneIdAreOneFieldOfSeveralValues)
           TextFrame("TRCK", "3"), TextFrame("TPE1", "Band")},
          "Band", "t1 / t2 / t3", "a1 / a2 / a3", "1 / 2 / 3",
          "TALB=a1|a2|a3 TIT2=Neu TPE1=Band TRCK=1|2|3 ; TDRC=", "Neu;Band;a1;1;0",
-         "Band / Chor", "TALB=a1|a2|a3 TIT2=Neu TPE1=Band/Chor TRCK=1|2|3 ; TDRC="},
+         "Band / Chor", "TALB=a1|a2|a3 TIT2=Neu TPE1=Band / Chor TRCK=1|2|3 ; TDRC="},
     };
     QStringList titelDateien, interpretDateien;
     for (const Fall& fall : fälle) {
@@ -241,8 +242,10 @@ TEST_F(FeldFrames, SeveralFramesOfOneIdAreOneFieldOfSeveralValues)
         EXPECT_EQ(audio2, audio);
         EXPECT_EQ(getippt.count("TPE1"), 1);
         ASSERT_TRUE(Mp3TAGLesenV2(zweiter, m, 102400));
-        // A 2.3 reader takes the one value of values joined by "/".
-        EXPECT_EQ(m.Mp3_ID3v2_Interpret, QString::fromUtf8(fall.interpretNeu).replace(" / ", "/"));
+        // A 2.3 reader takes the one value of values joined by "/"; a
+        // single value typed with " / " is that text.
+        const bool mehrere = QString::fromUtf8(fall.interpret).contains(" / ");
+        EXPECT_EQ(m.Mp3_ID3v2_Interpret, mehrere ? QString::fromUtf8(fall.interpretNeu).replace(" / ", "/") : QString::fromUtf8(fall.interpretNeu));
         interpretDateien << zweiter;
     }
     const QStringList titel = Mutagen(python, titelDateien), interpret = Mutagen(python, interpretDateien);
@@ -710,5 +713,101 @@ TEST_F(FeldFrames, ATypedCommentStaysInFrontOfACompressedOne)
         EXPECT_EQ(QString::fromStdWString(f.ID3v2Tag()->comment().toWString()), "Neu");
         EXPECT_TRUE(Teilen(pfad).first.contains(Frames23({Gepackt(zweiter, 3)})));
         EXPECT_EQ(Teilen(pfad).second, audio);
+    }
+}
+
+// A text typed with " / " in it is one value as typed, into a 2.3 or 2.4
+// tag or a file without one; only a field read as several values whose
+// text still shows their joint is split into them. Written by tag-write as
+// a process, read back by mutagen and TagLib.
+TEST_F(FeldFrames, ATypedSlashIsTextUnlessTheFieldWasReadAsSeveralValues)
+{
+    const QStringList alle{"Mp3_ID3v2_Titel=Live / Unplugged", "Mp3_ID3v2_Interpret=AC / DC", "Mp3_ID3v2_Album=A / B"};
+    const QStringList titel{"Mp3_ID3v2_Titel=Live / Unplugged"};
+    const auto tag = [](int version, std::vector<Id3v2Frame> frames) {
+        return Id3v2Tag{.version = version, .frames = std::move(frames), .padding = 64}.Bytes();
+    };
+    const Kodierung utf8 = Kodierung::Utf8;
+    const struct Fall {
+        const char* name;
+        QByteArray tag;
+        QStringList getippt;
+        const char* mutagen;
+        const char* taglib;
+    } fälle[] = {
+        {"2.3", tag(3, {TextFrame("TIT2", "Alt"), TextFrame("TPE1", "Band"), TextFrame("TALB", "Platte")}), alle,
+         "TALB=A / B TIT2=Live / Unplugged TPE1=AC / DC ; TDRC=", "Live / Unplugged;AC / DC;A / B;0;0"},
+        {"2.4", tag(4, {TextFrame("TIT2", "Alt", utf8), TextFrame("TPE1", "Band", utf8), TextFrame("TALB", "Platte", utf8)}), alle,
+         "TALB=A / B TIT2=Live / Unplugged TPE1=AC / DC ; TDRC=", "Live / Unplugged;AC / DC;A / B;0;0"},
+        {"ohne Tag", {}, alle, "TALB=A / B TIT2=Live / Unplugged TPE1=AC / DC ; TDRC=", "Live / Unplugged;AC / DC;A / B;0;0"},
+        {"2.3 mit Schrägstrich", tag(3, {TextFrame("TIT2", "Alt"), TextFrame("TPE1", "AC/DC")}), alle,
+         "TALB=A / B TIT2=Live / Unplugged TPE1=AC / DC ; TDRC=", "Live / Unplugged;AC / DC;A / B;0;0"},
+        // Several artists stay several values: unchanged their frames, in
+        // other case one frame of them as 2.3 joins them.
+        {"2.3 zwei Interpreten", tag(3, {TextFrame("TIT2", "Alt"), TextFrame("TPE1", "Anna"), TextFrame("TPE1", "Bert")}), titel,
+         "TIT2=Live / Unplugged TPE1=Anna|Bert ; TDRC=", "Live / Unplugged;Anna;;0;0"},
+        {"2.4 Liste", tag(4, {TextFrame("TIT2", "Alt", utf8), TextFrame("TPE1", Liste({"Anna", "Bert"}), utf8)}),
+         titel + QStringList{"Mp3_ID3v2_Interpret=ANNA / BERT"}, "TIT2=Live / Unplugged TPE1=ANNA/BERT ; TDRC=",
+         "Live / Unplugged;ANNA/BERT;;0;0"},
+        {"2.3 zwei Titel", tag(3, {TextFrame("TIT2", "Live"), TextFrame("TIT2", "Unplugged")}),
+         {"Mp3_ID3v2_Titel=LIVE / UNPLUGGED", "Mp3_ID3v2_Album=A / B"}, "TALB=A / B TIT2=LIVE/UNPLUGGED ; TDRC=",
+         "LIVE/UNPLUGGED;;A / B;0;0"},
+    };
+    QStringList dateien;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3", fall.tag + audio);
+        const Lauf l = Werkzeug("tag-write", QStringList{pfad, "v2"} + fall.getippt);
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        EXPECT_EQ(Teilen(pfad).second, audio);
+        EXPECT_EQ(TagLibLesen(pfad).toStdString(), fall.taglib);
+        dateien << pfad;
+    }
+    const QStringList gelesen = Mutagen(python, dateien);
+    ASSERT_EQ(gelesen.size(), qsizetype(std::size(fälle)));
+    for (size_t i = 0; i < std::size(fälle); ++i)
+        EXPECT_EQ(gelesen[qsizetype(i)].toStdString(), fälle[i].mutagen) << fälle[i].name;
+}
+
+// Taggers leave frames of size 0 (an empty PRIV, an empty MCDI), which 2.3
+// and 2.4 forbid, and frames whose id is none (a "Date"): TagLib stops
+// reading a tag at either. After a write both readers read every field
+// typed; the empty frames are gone, every other kept frame stands byte for
+// byte.
+TEST_F(FeldFrames, FramesOfSizeZeroOrWithoutAProperIdHideNoTypedField)
+{
+    const Id3v2Frame priv = RohFrame("PRIV", {}), mcdi = RohFrame("MCDI", {}), datum = RohFrame("Date", QByteArray("\0" "2001", 5));
+    const Id3v2Frame txxx = TextFrame("TXXX", Liste({"Quelle", "Platte"}), Kodierung::Latin1);
+    const Id3v2Frame bild = RohFrame("APIC", QByteArray("\0image/png\0\3\0\x89PNG", 17));
+    const struct Fall {
+        const char* name;
+        std::vector<Id3v2Frame> vorn; // in front of the old title and artist
+    } fälle[] = {
+        {"priv", {priv, txxx}}, {"mcdi", {mcdi, bild}}, {"date", {datum, txxx}}, {"alle", {priv, datum, mcdi, txxx, bild}},
+    };
+    QStringList dateien;
+    for (const int version : {3, 4})
+        for (const Fall& fall : fälle) {
+            SCOPED_TRACE(testing::Message() << fall.name << " " << version);
+            std::vector<Id3v2Frame> frames = fall.vorn;
+            frames.push_back(TextFrame("TIT2", "Alt"));
+            frames.push_back(TextFrame("TPE1", "Band"));
+            const QString pfad = DateiSchreiben(ordner, QStringLiteral("%1-%2.mp3").arg(fall.name).arg(version),
+                                                Id3v2Tag{.version = version, .frames = frames, .padding = 64}.Bytes() + audio);
+            const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Titel=Neuer Titel", "Mp3_ID3v2_Interpret=Neue Band",
+                                                  "Mp3_ID3v2_Jahr=2024"});
+            ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+            EXPECT_EQ(TagLibLesen(pfad), "Neuer Titel;Neue Band;;0;2024");
+            const auto [neu, rest] = Teilen(pfad);
+            EXPECT_EQ(rest, audio);
+            for (const Id3v2Frame& f : fall.vorn)
+                EXPECT_EQ(neu.count(Frames23({f})), f.daten.isEmpty() ? 0 : 1) << f.id.constData();
+            dateien << pfad;
+        }
+    const QStringList gelesen = Mutagen(python, dateien);
+    ASSERT_EQ(gelesen.size(), qsizetype(2 * std::size(fälle)));
+    for (const QString& g : gelesen) {
+        EXPECT_TRUE(g.contains("TIT2=Neuer Titel TPE1=Neue Band")) << g.toStdString();
+        EXPECT_TRUE(g.endsWith("; TDRC=2024")) << g.toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include "support/FremderProzess.h"
 #include "support/Mp3Bauer.h"
 #include "support/Mutagen.h"
+#include "support/Sox.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -359,15 +360,16 @@ TEST_F(TagSchreiben, TagNotAtTheStart)
     klein.frames = {TextFrame("TIT2", QStringLiteral("alt"))};
     QString fehler;
 
-    // Inside a RIFF container a tag belongs to the container: kept as it is.
+    // Inside a RIFF container a tag belongs to the container: kept as it
+    // is, and no other written in front of the container.
     const QByteArray riff = QByteArray("RIFF\x10\x00\x00\x00WAVE", 12) + klein.Bytes() + audio;
     const QString wav = Datei(riff, QStringLiteral("c.wav"));
     QString meldung;
     EXPECT_EQ(TAGEntfernenV2(wav, meldung), TagEntfernenErgebnis::Abgelehnt);
-    EXPECT_TRUE(meldung.endsWith("Diese enthält keinen ID3v2-TAG."));
+    EXPECT_TRUE(meldung.endsWith("Die Datei ist eine RIFF-Datei (WAV, AVI), keine MPEG-Audiodatei.")) << meldung.toStdString();
     EXPECT_EQ(Inhalt(wav), riff);
-    ASSERT_TRUE(Mp3TAGSpeichernV2(wav, m, fehler));
-    EXPECT_TRUE(Inhalt(wav).endsWith(riff));
+    EXPECT_FALSE(Mp3TAGSpeichernV2(wav, m, fehler));
+    EXPECT_EQ(Inhalt(wav), riff);
 }
 
 TEST_F(TagSchreiben, TextsBeyondLatin1AreUtf16AndCountersAreNumbers)
@@ -395,31 +397,48 @@ TEST_F(TagSchreiben, TextsBeyondLatin1AreUtf16AndCountersAreNumbers)
     EXPECT_EQ(Mp3TAGSpeichernV2TAGHeaderZurückgeben(200), QByteArray("ID3\x03\0\0\0\0\x01\x48", 10));
 }
 
-// Kept odd and empty frames stay in front of the program's own: a reader that
-// stops at one (as TagLib does) still reads every kept frame it read before.
-TEST_F(TagSchreiben, OddAndEmptyFramesStayInFrontOfTheProgramsOwn)
+// Kept frames with odd ids stand behind the program's own, in their order:
+// a reader that stops at one (as TagLib does) has read every frame the user
+// typed and every other kept frame. A frame of size 0 holds nothing and goes.
+TEST_F(TagSchreiben, OddFramesStandBehindTheProgramsOwnAndEmptyOnesGo)
 {
     const Id3v2Frame titel = TextFrame("TIT2", QStringLiteral("t")), txxx = RohFrame("TXXX", QByteArray("\0k\0v", 4));
     const Id3v2Frame bild = RohFrame("APIC", QByteArray("\0image/jpeg\0\3\0\xFF\xD8", 15));
     const Id3v2Frame seltsam = RohFrame("Tpe1", QByteArray("\0odd", 4)), leer = RohFrame("XYZW", {});
-    const std::vector<Id3v2Frame> fälle[] = {{titel, seltsam, txxx, bild}, {titel, bild, leer, seltsam, txxx}, {leer, titel, txxx}};
+    const Id3v2Frame datum = RohFrame("Date", QByteArray("\0" "2001", 5));
+    const std::vector<Id3v2Frame> fälle[] = {
+        {titel, seltsam, txxx, bild}, {titel, bild, leer, seltsam, txxx}, {leer, titel, txxx}, {datum, seltsam, bild, leer}};
     for (const auto& frames : fälle) {
         SCOPED_TRACE(&frames - fälle);
         const QString pfad = Datei(Id3v2Tag{.frames = frames}.Bytes() + audio, QStringLiteral("o%1.mp3").arg(&frames - fälle));
-        QStringList taglib = TagLibFrames(pfad);
-        taglib.removeIf([](const QString& f) { return f.startsWith("TIT2"); });
         ASSERT_TRUE(V2Gespeichert(pfad, Felder()));
         const QByteArray neu = Inhalt(pfad);
         EXPECT_EQ(Audio(neu), audio);
-        qsizetype zuletzt = -1; // the kept frames in their order, in front of the first own one
-        for (const Id3v2Frame& g : frames)
-            if (g.id != "TIT2") {
-                EXPECT_GT(neu.indexOf(FrameBytes(g)), zuletzt) << g.id.constData();
-                zuletzt = neu.indexOf(FrameBytes(g));
+        TagLibPrüfen(pfad, Felder());
+        // The kept frames in their order: the proper ones in front of the
+        // first own frame, the odd ones behind the last.
+        const qsizetype erstesEigenes = neu.indexOf("PCNT"), letztesEigenes = neu.indexOf("TSSE");
+        qsizetype zuletzt = -1;
+        QStringList taglib;
+        for (const bool hinten : {false, true})
+            for (const Id3v2Frame& g : frames) {
+                if (g.id == "TIT2" || g.daten.isEmpty() || (g.id == seltsam.id || g.id == datum.id) != hinten)
+                    continue;
+                const qsizetype stelle = neu.indexOf(FrameBytes(g));
+                EXPECT_GT(stelle, zuletzt) << g.id.constData();
+                EXPECT_TRUE(hinten ? stelle > letztesEigenes : stelle < erstesEigenes) << g.id.constData();
+                zuletzt = stelle;
+                if (!hinten)
+                    taglib << QString::fromLatin1(g.id);
             }
-        EXPECT_LT(zuletzt, neu.indexOf("PCNT"));
+        EXPECT_FALSE(neu.contains(FrameBytes(leer)));
         EXPECT_EQ(Id3v2Lesen(neu).felder[12], Felder().Mp3_ID3v2_Titel);
-        EXPECT_EQ(TagLibFrames(pfad), taglib);
+        // TagLib reads every proper frame, its own and the kept ones.
+        QStringList gelesen = TagLibFrames(pfad);
+        for (QString& f : gelesen)
+            f = f.left(4);
+        gelesen.removeIf([](const QString& f) { return !QStringList{"TXXX", "APIC"}.contains(f); });
+        EXPECT_EQ(gelesen, taglib);
     }
 }
 
@@ -867,6 +886,9 @@ TEST_F(TagSchreiben, AnOldTagThe23FormCannotCarryWholeRefusesTheWrite)
         {mit(4, frame("PRIV", {}, 0x04)), nicht23(4, "PRIV")},
         {mit(4, frame("GEOB", QByteArray("\0\1", 2), 0x01)), nicht23(4, "GEOB")},
         {mit(2, RohFrame("CRM", QByteArray("owner\0xx", 8))), nicht23(2, "CRM")},
+        // A 2.2 id padded to four bytes is an odd id in 2.4, a track in 2.3.
+        {mit(4, RohFrame(QByteArray("TRK\0", 4), QByteArray("\0" "7", 2))), nicht23(4, "TRK?")},
+        {mit(4, RohFrame("TRK ", QByteArray("\0" "7", 2))), nicht23(4, "TRK ")},
     };
     int n = 0;
     for (const auto& [tag, warum] : fälle) {
@@ -922,7 +944,9 @@ TEST_F(TagSchreiben, ATagWhoseFramesAreNotWalkedSaysWhy)
 // tag instead of replacing the old one: the record is the first tag's, a
 // write replaces the first only (the others stay behind it byte for byte),
 // and the removal takes them all, the audio and the ID3v1 block staying as
-// they are. Bytes behind a tag that are no whole tag stay.
+// they are. Bytes behind a tag that are no whole tag stay: a block that
+// begins with "ID3" but has no header as strict as the first tag's, or runs
+// past the file's end, is kept with the audio behind it.
 TEST_F(TagSchreiben, TagsOneBehindTheOtherAreRemovedTogether)
 {
     const QString python = MutagenPython();
@@ -946,6 +970,9 @@ for pfad in sys.argv[1:]:
                                    .Bytes();
     const QByteArray dritter = Id3v2Tag{.version = 2, .frames = {TextFrame("TT2", QStringLiteral("Uralt"))}, .padding = 10}.Bytes();
     const QByteArray keinTag("ID3\x05\0\0\0\0\0\x10 sixteen  bytes.", 26); // a version no tag has
+    const auto kopf = [](const char* version, const QByteArray& größe) {
+        return QByteArray("ID3", 3) + QByteArray(version, 3) + größe + QByteArray("sixteen  bytes..", 16);
+    };
     struct Fall {
         const char* was;
         QByteArray hinten; // behind the first tag
@@ -956,8 +983,22 @@ for pfad in sys.argv[1:]:
         {"three tags", zweiter + dritter + audio + v1, audio + v1},
         {"no whole tag behind", keinTag + audio + v1, keinTag + audio + v1},
     };
+    // Blocks that begin with "ID3" and are no tag.
+    const std::pair<const char*, QByteArray> keineTags[] = {
+        {"revision 255", kopf("\x03\xFF\0", Syncsafe(16))},
+        {"size not syncsafe", kopf("\x03\0\0", QByteArray("\0\0\0\x90", 4))},
+        {"2.3 flag 0x10", kopf("\x03\0\x10", Syncsafe(16))},
+        {"2.2 flag 0x20", kopf("\x02\0\x20", Syncsafe(16))},
+        {"2.4 flag 0x08", kopf("\x04\0\x08", Syncsafe(16))},
+        {"past the end", kopf("\x03\0\0", Syncsafe(17 + quint32(audio.size() + v1.size())))},
+        {"second tag past the end", zweiter + kopf("\x04\0\0", Syncsafe(1 << 20))},
+        {"only the letters", QByteArray("ID3 and then audio")},
+    };
+    std::vector<Fall> alle(std::begin(fälle), std::end(fälle));
+    for (const auto& [was, block] : keineTags)
+        alle.push_back({was, block + audio + v1, (block.startsWith(zweiter) ? block.mid(zweiter.size()) : block) + audio + v1});
     int n = 0;
-    for (const Fall& fall : fälle) {
+    for (const Fall& fall : alle) {
         SCOPED_TRACE(fall.was);
         const QByteArray d = erster + fall.hinten;
         const auto datei = [&](const char* wozu) { return Datei(d, QStringLiteral("%1-%2.mp3").arg(n).arg(wozu)); };
@@ -1038,7 +1079,7 @@ TEST_F(TagSchreiben, Version24TextsInUtf8OrUtf16BEBecomeUtf16)
 // that frame, its language bytes as they stand (a comment that had none gets
 // "eng"), and drops no other, also not a second without a description; a
 // save of the title alone keeps them all, so what is shown never flips.
-// Frames that carry nothing are copied as they stand.
+// A frame of size 0 goes (TagLib read none behind it); one of a byte stays.
 TEST_F(TagSchreiben, CommentAndLinkReplaceTheFrameTheyWereReadFromAndNoOther)
 {
     const auto kommentar = [](const char* text, const QByteArray& sprache, Kodierung k = Kodierung::Latin1) {
@@ -1051,8 +1092,6 @@ TEST_F(TagSchreiben, CommentAndLinkReplaceTheFrameTheyWereReadFromAndNoOther)
         QString erst;       // the comment as first read
         QByteArray sprache; // the language of its frame ("" when none), kept when it is written
         QStringList andere; // the other comments, language:description=text
-        // Behind an empty frame, where TagLib stops (as the links do then).
-        QStringList dahinter = {};
     };
     const std::vector<Fall> fälle = {
         {{kommentar("erst", "eng"), kommentar("dann", "eng")}, "erst", "eng", {"eng:=dann"}},
@@ -1060,10 +1099,10 @@ TEST_F(TagSchreiben, CommentAndLinkReplaceTheFrameTheyWereReadFromAndNoOther)
         {{kommentar("erst", nullen), kommentar("dann", "eng")}, "erst", nullen, {"eng:=dann"}},
         {{kommentar("erst", "de "), kommentar("dann", "eng")}, "erst", "de ", {"eng:=dann"}},
         {{kommentar("erst", "XXX", Kodierung::Utf16Bom), kommentar("dann", "eng")}, "erst", "XXX", {"eng:=dann"}},
-        {{kommentar("erst", "deu"), RohFrame("COMM", {}), kommentar("dann", "eng")}, "erst", "deu", {}, {"eng:=dann"}},
+        {{kommentar("erst", "deu"), RohFrame("COMM", {}), kommentar("dann", "eng")}, "erst", "deu", {"eng:=dann"}},
         {{beschrieben, kommentar("erst", "fra", Kodierung::Utf16Bom), RohFrame("COMM", QByteArray(1, '\0')),
           RohFrame("XYZW", {}), kommentar("dann", "fra")},
-         "erst", "fra", {":=", "eng:mit=x"}, {"fra:=dann"}}, // the one-byte comment has no language
+         "erst", "fra", {":=", "eng:mit=x", "fra:=dann"}}, // the one-byte comment has no language
         {{beschrieben, kommentar("", "deu")}, "", "deu", {"eng:mit=x"}},
         {{beschrieben}, "", "", {"eng:mit=x"}},
     };
@@ -1103,13 +1142,14 @@ TEST_F(TagSchreiben, CommentAndLinkReplaceTheFrameTheyWereReadFromAndNoOther)
             QStringList links;
             for (auto* l : f.ID3v2Tag()->frameListMap()["WXXX"])
                 links << Q(static_cast<TagLib::ID3v2::UserUrlLinkFrame*>(l)->url());
-            EXPECT_EQ(links, (fall.dahinter.isEmpty() ? QStringList{m.Mp3_ID3v2_Link, "https://dann.example/"} : QStringList()));
+            EXPECT_EQ(links, (QStringList{m.Mp3_ID3v2_Link, "https://dann.example/"}));
         }
         const QByteArray sprache = fall.sprache.isEmpty() ? QByteArray("eng") : fall.sprache;
         EXPECT_TRUE(Inhalt(p).contains(FrameBytes(KommentarFrame(QStringLiteral("Neu"), QString(), Kodierung::Latin1, sprache))));
         for (const Id3v2Frame& leer : fall.frames)
             if (leer.daten.size() <= 1)
-                EXPECT_TRUE(Inhalt(p).contains(leer.id + BigEndian32(quint32(leer.daten.size())) + QByteArray(2, '\0') + leer.daten));
+                EXPECT_EQ(Inhalt(p).contains(leer.id + BigEndian32(quint32(leer.daten.size())) + QByteArray(2, '\0') + leer.daten),
+                          leer.daten.size() == 1);
     }
 }
 
@@ -1375,19 +1415,21 @@ TEST_F(TagSchreiben, AKillAtAnyMomentOfAWriteInPlaceLeavesTheOldTagOrTheNew)
 {
     const QString kurz = QStringLiteral("Kurz"), lang = QStringLiteral("Ein deutlich laengerer Titel");
     const auto bild = [](qsizetype n) { return RohFrame("APIC", QByteArray("\0image/png\0\3\0", 13) + Bildbytes(n, 11)); };
-    // The frames kept in front of the program's own, the old title, the new one.
-    const std::tuple<const char*, std::vector<Id3v2Frame>, QString, QString> fälle[] = {
-        {"small tag", {}, kurz, lang},
-        {"small tag, shorter", {}, lang, kurz},
-        {"1 MiB picture", {bild(1 << 20)}, lang, kurz},
-        {"8 MiB picture", {bild(8 << 20)}, kurz, lang},
-        {"odd and empty frames", {RohFrame("Tpe1", QByteArray("\0odd", 4)), RohFrame("XYZW", {}), RohFrame("TXXX", QByteArray("\0k\0v", 4))}, kurz, lang},
+    // The frames kept in front of the program's own and behind them, the old
+    // title, the new one.
+    const std::tuple<const char*, std::vector<Id3v2Frame>, std::vector<Id3v2Frame>, QString, QString> fälle[] = {
+        {"small tag", {}, {}, kurz, lang},
+        {"small tag, shorter", {}, {}, lang, kurz},
+        {"1 MiB picture", {bild(1 << 20)}, {}, lang, kurz},
+        {"8 MiB picture", {bild(8 << 20)}, {}, kurz, lang},
+        {"odd frames", {RohFrame("TXXX", QByteArray("\0k\0v", 4))}, {RohFrame("Tpe1", QByteArray("\0odd", 4))}, kurz, QStringLiteral("Lang")},
     };
-    for (const auto& [was, gehalten, alt, neu] : fälle) {
+    for (const auto& [was, gehalten, dahinter, alt, neu] : fälle) {
         SCOPED_TRACE(was);
         Id3v2Tag t{.frames = gehalten, .padding = 2000};
         t.frames.push_back(TextFrame("TPE1", QStringLiteral("Interpretin")));
         t.frames.push_back(TextFrame("TIT2", alt));
+        t.frames.insert(t.frames.end(), dahinter.begin(), dahinter.end());
         const QByteArray vorher = t.Bytes() + audio + v1;
         MedienInfo m;
         m.Mp3_ID3v2_Interpret = QStringLiteral("Interpretin");
@@ -1638,7 +1680,7 @@ TEST_F(TagSchreiben, AShorterTagInPlaceLeavesOnlyZerosBehindItsFrames)
 }
 
 // An empty COMM frame in front of a real one is no comment: the real one is
-// shown and replaced, the empty one stays where it stood.
+// shown and replaced; the empty one, of size 0, goes.
 TEST_F(TagSchreiben, AnEmptyCommentInFrontOfARealOneIsNoComment)
 {
     const Id3v2Frame leer = RohFrame("COMM", {});
@@ -1654,10 +1696,9 @@ TEST_F(TagSchreiben, AnEmptyCommentInFrontOfARealOneIsNoComment)
         ASSERT_TRUE(V2Gespeichert(p, m));
         EXPECT_EQ(GelesenV2(p).Mp3_ID3v2_Kommentar, "Neu");
         const QByteArray neu = Inhalt(p);
-        EXPECT_EQ(neu.count("COMM"), 2);
+        EXPECT_EQ(neu.count("COMM"), 1);
         EXPECT_EQ(neu.count(FrameBytes(KommentarFrame(QStringLiteral("Neu"), QString(), Kodierung::Latin1, sprache))), 1);
-        EXPECT_EQ(neu.count(FrameBytes(leer)), 1);
-        EXPECT_LT(neu.indexOf(FrameBytes(leer)), neu.indexOf("Neu"));
+        EXPECT_EQ(neu.count(FrameBytes(leer)), 0);
     }
 }
 
@@ -1724,5 +1765,75 @@ TEST_F(TagSchreiben, TheTagWriteToolSavesBothOrNeither)
         TagLib::MPEG::File f(QFile::encodeName(p).constData(), false);
         EXPECT_EQ(TagLibText(f.ID3v2Tag(), "TIT2"), refused ? "alt" : "Neu");
         EXPECT_EQ(Q(f.ID3v1Tag()->title()), refused ? "Alt" : "Neu");
+    }
+}
+
+// A WAV, FLAC, AIFF or Ogg file made by sox, or another container's file,
+// named ".mp3", with or without ID3v2 tags in front: no tag is written into
+// it nor taken out of it, by the writers and by the tools as processes, and
+// the message says why; the file stays byte for byte, sox opens it as
+// before, and its tag is read as before.
+TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
+{
+    using testhilfe::SoxDa, testhilfe::SoxMachen, testhilfe::SoxÖffnet;
+    if (!SoxDa())
+        GTEST_SKIP() << "sox is not installed";
+    const auto sox = [&](const char* typ) {
+        const QString p = ordner.filePath(QStringLiteral("roh.") + typ);
+        EXPECT_TRUE(SoxMachen(p, typ)) << typ;
+        return Inhalt(p);
+    };
+    const QByteArray wav = sox("wav"), flac = sox("flac"), aiff = sox("aiff"), ogg = sox("ogg");
+    const QByteArray tag = Id3v2Tag{.frames = {TextFrame("TIT2", QStringLiteral("Alt"))}, .padding = 20}.Bytes();
+    const QByteArray zweiter = Id3v2Tag{.version = 4, .frames = {TextFrame("TALB", QStringLiteral("Album"))}}.Bytes();
+    const QByteArray id3Chunk = "id3 " + QByteArray::fromHex("1a000000") + Id3v2Tag{.frames = {TextFrame("TIT2", QStringLiteral("C"))}}.Bytes();
+    const char* const riff = "RIFF-Datei (WAV, AVI)";
+    const struct Fall {
+        const char* was;
+        QByteArray daten;
+        const char* soxTyp; // what sox opens it as; null: not a sound of sox
+        const char* art;
+    } fälle[] = {
+        {"wav", wav, "wav", riff},
+        {"wav with an id3 chunk", wav + id3Chunk, "wav", riff},
+        {"wav behind a tag and zeros", tag + QByteArray(300, '\0') + wav, nullptr, riff},
+        {"flac", flac, "flac", "FLAC-Datei"},
+        {"flac behind a tag", tag + flac, "flac", "FLAC-Datei"},
+        {"flac behind two tags", tag + zweiter + flac, "flac", "FLAC-Datei"},
+        {"aiff", aiff, "aiff", "AIFF-Datei"},
+        {"ogg", ogg, "ogg", "Ogg-Datei"},
+        {"rifx", "RIFX" + wav.mid(4), nullptr, riff},
+        {"mp4", QByteArray("\0\0\0\x18" "ftypM4A \0\0\0\0M4A mp42", 24) + audio, nullptr, "MP4-Datei"},
+        {"asf", QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c") + audio, nullptr, "ASF-Datei (WMA, WMV)"},
+        {"matroska", tag + QByteArray::fromHex("1a45dfa3") + audio, nullptr, "Matroska-Datei (MKA, MKV, WebM)"},
+    };
+    int n = 0;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.was);
+        const QString p = Datei(fall.daten, QStringLiteral("fremd%1.mp3").arg(n++));
+        const bool öffnet = fall.soxTyp && SoxÖffnet(p, fall.soxTyp);
+        if (fall.soxTyp && !fall.daten.startsWith("ID3"))
+            ASSERT_TRUE(öffnet);
+        if (fall.daten.startsWith("ID3"))
+            EXPECT_EQ(GelesenV2(p).Mp3_ID3v2_Titel, "Alt");
+
+        const QString grund = "Die Datei ist eine " + QString::fromUtf8(fall.art) + ", keine MPEG-Audiodatei";
+        const QString schreiben = "Der ID3v2-TAG der Datei '" + p + "' konnte nicht gespeichert werden.\n" + grund
+                                + ": andere Programme könnten sie mit einem ID3v2-TAG nicht mehr lesen. (Fehler 22).";
+        const QString entfernen = "Der ID3v2-TAG der Datei '" + p + "' kann nicht entfernt werden.\n" + grund + ".";
+        QString fehler;
+        EXPECT_FALSE(Mp3TAGSpeichernV2(p, Felder(), fehler));
+        EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
+        EXPECT_FALSE(Mp3TAGSpeichernBeide(p, Felder(), Id3v1Block({.titel = "Neu"}), fehler));
+        EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
+        EXPECT_EQ(TAGEntfernenV2(p, fehler), TagEntfernenErgebnis::Abgelehnt);
+        EXPECT_EQ(fehler.toStdString(), entfernen.toStdString());
+        for (const char* art : {"v2", "both"})
+            EXPECT_EQ(Werkzeug("tag-write", {p, art, "Mp3_ID3v2_Titel=Neu"}), std::pair(2, (schreiben + "\n").toStdString()));
+        EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}), std::pair(2, (entfernen + "\n").toStdString()));
+        EXPECT_EQ(Inhalt(p), fall.daten);
+        EXPECT_TRUE(KeinNeu(p));
+        if (fall.soxTyp)
+            EXPECT_EQ(SoxÖffnet(p, fall.soxTyp), öffnet);
     }
 }

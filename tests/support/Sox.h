@@ -1,0 +1,18 @@
+#pragma once
+// sox, an independent maker and reader of WAV, FLAC and other sound files.
+
+#include <QString>
+
+namespace testhilfe {
+
+// Whether sox can be run.
+bool SoxDa();
+
+// Makes a short sound of the type ("wav", "flac", "aiff", ...) at the path,
+// whatever its name ends in; false when sox failed.
+bool SoxMachen(const QString& pfad, const char* typ);
+
+// Whether sox opens the file as the type and reads its sound to the end.
+bool SoxÖffnet(const QString& pfad, const char* typ);
+
+} // namespace testhilfe
