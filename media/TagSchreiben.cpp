@@ -734,8 +734,6 @@ Fehler Unlesbar(MedienDatei& datei, const AlterTag& alt)
         return grund(QStringLiteral("Das Feld '%1' ist beschädigt.").arg(FrameName(id)));
     };
     if (e.unlesbarAb < 0) {
-        if (!e.unlesbarerFrame.isEmpty())
-            return beschädigt(e.unlesbarerFrame);
         if (e.kopf.haupt == 2 && (e.kopf.flags & 0x40))
             return grund(QString::fromUtf8(kGanzKomprimiert));
         if (e.kopf.ErweiterterKopf())
@@ -752,6 +750,22 @@ Fehler Unlesbar(MedienDatei& datei, const AlterTag& alt)
     if (!e.unlesbarId.isEmpty())
         return beschädigt(e.unlesbarId);
     return grund(QString::fromUtf8(kDatenImPadding));
+}
+
+// A field the record changes whose old frames are not all read (compressed
+// data that cannot be unpacked): its new frame would leave that one beside
+// it, or lose it.
+std::optional<Fehler> UnlesbarGeändert(const MedienInfo& m, const Id3v2Ergebnis& e)
+{
+    const auto& tabelle = Id3v2FrameFelder();
+    for (size_t i = 0; i < tabelle.size(); ++i) {
+        if (e.unlesbar[i].isEmpty() || m.*tabelle[i].feld == e.felder[i])
+            continue;
+        const QString grund = e.unlesbarZuGroß[i] ? QStringLiteral("Das Feld '%1' ist zu groß, um entpackt zu werden.")
+                                                  : QStringLiteral("Das Feld '%1' ist beschädigt.");
+        return Fehler{EINVAL, QString::fromUtf8(kNichtLesbar) + QLatin1Char(' ') + grund.arg(FrameName(e.unlesbar[i])), false, true};
+    }
+    return std::nullopt;
 }
 
 // The ID3v2 part of a save: the old tag read and checked, the new one built
@@ -785,6 +799,17 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
         }
         if (!alt.inhalt.nichtÜbertragbar.isEmpty()) {
             fehler = V2Meldung(pfad, NichtÜbertragbar(haupt, alt.inhalt.nichtÜbertragbar));
+            return false;
+        }
+        if (!alt.inhalt.zuGroßFür23.isEmpty()) {
+            fehler = V2Meldung(pfad, {EINVAL, QStringLiteral("Der vorhandene ID3v2.%1-TAG enthält das Feld '%2', das zu groß ist, "
+                                                             "um es zu entpacken und in die Version 2.3 zu übertragen.")
+                                                  .arg(haupt)
+                                                  .arg(FrameName(alt.inhalt.zuGroßFür23))});
+            return false;
+        }
+        if (const std::optional<Fehler> unlesbar = UnlesbarGeändert(*p.m, alt.inhalt)) {
+            fehler = V2Meldung(pfad, *unlesbar);
             return false;
         }
         if (haupt == 2) {

@@ -642,9 +642,11 @@ TEST_F(FeldFrames, CompressedFramesAreReadAndKeptUntilTheirFieldIsTyped)
 
 // A compressed frame that cannot be read (a broken stream, a size that no
 // stream of its length can give): the reading goes on behind it and shows
-// the field empty; a write is refused saying which frame, the file stays as
-// it was; the tag can still be removed.
-TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
+// the field empty. It is kept as it stands (a 2.4 one in 2.3 layout): a
+// write of another field keeps it, and every reader sees after it what it
+// saw before; a write of its own field is refused saying which frame, the
+// file stays as it was; the tag can still be removed.
+TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnField)
 {
     const Id3v2Frame titel = TextFrame("TIT2", "Alter Titel");
     QByteArray kaputt = Zlib(titel.daten);
@@ -652,18 +654,21 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
     const struct Fall {
         const char* name;
         int version;
-        Id3v2Frame frame;
+        std::optional<quint32> größe;
+        std::optional<QByteArray> strom;
     } fälle[] = {
-        {"2.3 kaputter Strom", 3, Gepackt(titel, 3, {}, kaputt)},
-        {"2.3 abgeschnittener Strom", 3, Gepackt(titel, 3, {}, Zlib(titel.daten).chopped(4))},
-        {"2.3 2 GiB", 3, Gepackt(titel, 3, 0x80000000u)},
-        {"2.4 256 MiB", 4, Gepackt(titel, 4, 0x0FFFFFFFu)},
-        {"2.4 kein zlib", 4, Gepackt(titel, 4, 100, QByteArray("zlib"))},
+        {"2.3 kaputter Strom", 3, {}, kaputt},
+        {"2.3 abgeschnittener Strom", 3, {}, Zlib(titel.daten).chopped(4)},
+        {"2.3 2 GiB", 3, 0x80000000u, {}},
+        {"2.4 256 MiB", 4, 0x0FFFFFFFu, {}},
+        {"2.4 kein zlib", 4, 100, QByteArray("zlib")},
     };
+    QStringList vorher, nachher;
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
+        const Id3v2Frame frame = Gepackt(titel, fall.version, fall.größe, fall.strom);
         const QByteArray d
-            = Id3v2Tag{.version = fall.version, .frames = {fall.frame, TextFrame("TPE1", "Interpret")}, .padding = 100}.Bytes() + audio;
+            = Id3v2Tag{.version = fall.version, .frames = {frame, TextFrame("TPE1", "Interpret")}, .padding = 100}.Bytes() + audio;
         const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3", d);
         MedienInfo m;
         ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
@@ -673,17 +678,42 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
         EXPECT_EQ(dump["Mp3_ID3v2_Titel"].toString(), "");
         EXPECT_EQ(dump["Mp3_ID3v2_Interpret"].toString(), "Interpret");
 
-        for (const char* änderung : {"Mp3_ID3v2_Titel=Neu", "Mp3_ID3v2_Jahr=1999"}) {
-            const Lauf l = Werkzeug("tag-write", {pfad, "v2", änderung});
-            EXPECT_EQ(l.code, 2);
-            EXPECT_TRUE(l.fehler.endsWith("Der ID3v2-TAG der Datei '" + pfad.toUtf8()
-                                          + "' konnte nicht gespeichert werden.\nDie Felder des vorhandenen ID3v2-TAGs können "
-                                            "nicht gelesen werden. Das Feld 'TIT2' ist beschädigt. (Fehler 22).\n"))
-                << l.fehler.toStdString();
-            EXPECT_EQ(Teilen(pfad), std::pair(d.left(d.size() - audio.size()), audio));
-        }
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Titel=Neu"});
+        EXPECT_EQ(l.code, 2);
+        EXPECT_TRUE(l.fehler.endsWith("Der ID3v2-TAG der Datei '" + pfad.toUtf8()
+                                      + "' konnte nicht gespeichert werden.\nDie Felder des vorhandenen ID3v2-TAGs können "
+                                        "nicht gelesen werden. Das Feld 'TIT2' ist beschädigt. (Fehler 22).\n"))
+            << l.fehler.toStdString();
+        EXPECT_EQ(Teilen(pfad), std::pair(d.left(d.size() - audio.size()), audio));
+
+        const QString jahr = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-jahr.mp3", d);
+        vorher << DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-vorher.mp3", d);
+        const Lauf j = Werkzeug("tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
+        ASSERT_EQ(j.code, 0) << j.fehler.toStdString();
+        const auto [neu, rest] = Teilen(jahr);
+        EXPECT_EQ(rest, audio);
+        EXPECT_TRUE(neu.contains(Frames23({Gepackt(titel, 3, fall.größe, fall.strom)})));
+        // TagLib too sees what it saw before (the title where it ignores
+        // the size claimed), and the year.
+        const QString taglibVorher = TagLibLesen(vorher.back());
+        ASSERT_TRUE(taglibVorher.endsWith(";Interpret;;0;0")) << taglibVorher.toStdString();
+        EXPECT_EQ(TagLibLesen(jahr), taglibVorher.chopped(1) + "1999");
+        ASSERT_TRUE(Mp3TAGLesenV2(jahr, m, 102400));
+        EXPECT_EQ(m.Mp3_ID3v2_Titel, "");
+        EXPECT_EQ(m.Mp3_ID3v2_Jahr, "1999");
+        nachher << jahr;
+
         EXPECT_EQ(Werkzeug("tag-remove", {pfad, "v2"}).code, 0);
         EXPECT_EQ(Teilen(pfad), std::pair(QByteArray(), audio));
+    }
+    // mutagen sees what it saw before (the title where it ignores the
+    // size claimed), and the year.
+    const QStringList davor = Mutagen(python, vorher), danach = Mutagen(python, nachher);
+    ASSERT_EQ(danach.size(), qsizetype(std::size(fälle)));
+    ASSERT_EQ(davor.size(), qsizetype(std::size(fälle)));
+    for (qsizetype i = 0; i < danach.size(); ++i) {
+        EXPECT_TRUE(davor[i].endsWith("TPE1=Interpret ; TDRC=")) << davor[i].toStdString();
+        EXPECT_EQ(danach[i], QString(davor[i]).replace(" ; TDRC=", " TYER=1999 ; TDRC=1999"));
     }
 }
 

@@ -238,7 +238,7 @@ TEST(Id3v2Lesen, CompressedFrames)
         int version;
         Id3v2Frame frame;
         const char* titel;
-        const char* unlesbar; // the frame that stops a write
+        const char* unlesbar; // the title's frame that cannot be unpacked
     } fälle[] = {
         {"2.3", 3, frame(BigEndian32(n) + strom, 0x80), "gepackt", ""},
         {"2.3 mit Gruppe", 3, frame(BigEndian32(n) + '\x07' + strom, 0xA0), "gepackt", ""},
@@ -255,8 +255,10 @@ TEST(Id3v2Lesen, CompressedFrames)
         SCOPED_TRACE(f.name);
         const Id3v2Ergebnis e = EinFrame(f.frame, f.version);
         EXPECT_EQ(e.felder[kTitel], QString::fromUtf8(f.titel));
-        EXPECT_EQ(e.unlesbarerFrame, QByteArray(f.unlesbar));
-        EXPECT_EQ(e.framesGelesen, !*f.unlesbar);
+        EXPECT_EQ(e.unlesbar[kTitel], QByteArray(f.unlesbar));
+        EXPECT_FALSE(e.unlesbarZuGroß[kTitel]);
+        // The walk goes on behind it: the frame is kept as it stands.
+        EXPECT_TRUE(e.framesGelesen);
     }
 }
 
