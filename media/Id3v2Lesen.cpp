@@ -153,7 +153,7 @@ QByteArray Entsynchronisieren(QByteArrayView d)
 // many such frames costs no more than this, whatever they claim. Each
 // start counts at least `kEntpackenJeStart`, so that a tag of very many
 // tiny ones ends there too.
-constexpr qint64 kEntpackenJeTag = 8 << 20;
+constexpr qint64 kEntpackenJeTag = 4 << 20;
 constexpr qint64 kEntpackenJeStart = 1024;
 
 std::atomic<qint64> g_entpackt{0};

@@ -23,10 +23,6 @@
 
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
@@ -751,39 +747,31 @@ TEST_F(FeldFrames, ATypedCommentStaysInFrontOfACompressedOne)
 namespace {
 
 // A test tool run as a process whose address space is bounded to 2 GiB (an
-// unbounded reading fails there, not in the machine): its exit code (-1
-// when it did not exit) and its peak resident memory in KiB.
+// unbounded reading fails there, not in the machine): its exit code and its
+// peak resident memory in KiB. Started by a small python process: a child
+// of this one would count this one's memory, which it copies, as its own.
 struct Verbrauch {
     int code = -1;
     long spitzeKiB = 0;
 };
-Verbrauch Gemessen(const char* name, const QStringList& argumente)
+Verbrauch Gemessen(const QString& python, const char* name, const QStringList& argumente)
 {
-    std::vector<QByteArray> a{QFile::encodeName(QCoreApplication::applicationDirPath() + "/../tools/" + name)};
-    for (const QString& s : argumente)
-        a.push_back(QFile::encodeName(s));
-    std::vector<char*> argv;
-    for (QByteArray& s : a)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const rlimit grenze{rlim_t(2) << 30, rlim_t(2) << 30};
-        ::setrlimit(RLIMIT_AS, &grenze);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Verbrauch v;
-    int status = 0;
-    rusage ru{};
-    if (pid > 0 && ::wait4(pid, &status, 0, &ru) == pid) {
-        v.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        v.spitzeKiB = ru.ru_maxrss;
-    }
-    return v;
+    const char* const skript = R"(
+import resource, subprocess, sys
+def grenze():
+    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=grenze)
+print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+)";
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(skript),
+                                QCoreApplication::applicationDirPath() + "/../tools/" + name}
+                        + argumente);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    const QList<QByteArray> teile = p.readAllStandardOutput().trimmed().split(' ');
+    if (teile.size() != 2)
+        return {};
+    return {teile[0].toInt(), teile[1].toLong()};
 }
 
 // A text of `n` characters that deflate cannot pack much: letters drawn
@@ -813,32 +801,47 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
 {
     const QByteArray groß = QByteArray(1, '\0') + QByteArray((64 << 20) - 1, 'a');
     const QByteArray strom = Zlib(groß);
-    const qint64 budget = 16 << 20; // what a tag's reading may unpack, with room
+    const QByteArray mittel = QByteArray(1, '\0') + QByteArray((1 << 20) - 1, 'a');
+    const qint64 budget = 8 << 20; // what a tag's reading may unpack, with room
+    const QString titelText = QString((1 << 20) - 1, QLatin1Char('a'));
     const struct Fall {
         const char* name;
         int version, anzahl;
-        const char* jahrFehler; // the refusal of a year write; none: written
+        bool gelesen;            // the frames of 1 MiB that all fit, else those of 64 MiB
+        const char* jahrFehler;  // the refusal of a year write; none: written
+        const char* titelFehler; // that of a title write
     } fälle[] = {
-        {"2.3 zwanzig", 3, 20, nullptr},
-        {"2.3 zweihundert", 3, 200, nullptr},
-        {"2.4 zwanzig", 4, 20,
+        {"2.3 zwanzig", 3, 20, false, nullptr,
+         "Die Felder des vorhandenen ID3v2-TAGs können nicht gelesen werden. Das Feld 'TIT2' ist zu groß, um entpackt zu werden."},
+        {"2.3 zweihundert", 3, 200, false, nullptr,
+         "Die Felder des vorhandenen ID3v2-TAGs können nicht gelesen werden. Das Feld 'TIT2' ist zu groß, um entpackt zu werden."},
+        {"2.4 zwanzig", 4, 20, false,
+         "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen.",
          "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen."},
+        // Three of 1 MiB are read and shown, and the title can be typed.
+        {"2.3 drei im Rahmen", 3, 3, true, nullptr, nullptr},
+        {"2.4 drei im Rahmen", 4, 3, true, nullptr, nullptr},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Id3v2Tag t{.version = fall.version, .frames = {TextFrame("TPE1", "Interpret")}, .padding = 100};
-        const Id3v2Frame titel = Gepackt(RohFrame("TIT2", groß), fall.version, {}, strom);
+        const Id3v2Frame titel = fall.gelesen ? Gepackt(RohFrame("TIT2", mittel), fall.version)
+                                              : Gepackt(RohFrame("TIT2", groß), fall.version, {}, strom);
         for (int i = 0; i < fall.anzahl; ++i)
             t.frames.push_back(titel);
         t.frames.push_back(TextFrame("TALB", "Album"));
         const QByteArray tag = t.Bytes(), d = tag + audio;
         const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3", d);
+        QStringList titelWerte;
+        for (int i = 0; fall.gelesen && i < fall.anzahl; ++i)
+            titelWerte << titelText;
+        const QString titelGelesen = titelWerte.join(" / ");
 
         // In this process: what the reading unpacks, the record's and the writer's.
         const qint64 vorher = Id3v2EntpackteBytes();
         MedienInfo m;
         ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
-        EXPECT_EQ(m.Mp3_ID3v2_Titel, "");
+        EXPECT_TRUE(m.Mp3_ID3v2_Titel == titelGelesen);
         EXPECT_EQ(m.Mp3_ID3v2_Interpret, "Interpret");
         EXPECT_EQ(m.Mp3_ID3v2_Album, "Album");
         EXPECT_LT(Id3v2EntpackteBytes() - vorher, budget);
@@ -846,8 +849,8 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
         const Id3v2Ergebnis e = Id3v2Lesen(tag, false);
         EXPECT_LT(Id3v2EntpackteBytes() - gelesen, budget);
         EXPECT_TRUE(e.framesGelesen);
-        EXPECT_EQ(e.unlesbar[12], "TIT2");
-        EXPECT_TRUE(e.unlesbarZuGroß[12]);
+        EXPECT_EQ(e.unlesbar[12], fall.gelesen ? "" : "TIT2");
+        EXPECT_EQ(e.unlesbarZuGroß[12], !fall.gelesen);
 
         // As processes: the peak memory against that of the same tools on a
         // file whose tag of the same size holds nothing compressed.
@@ -857,15 +860,15 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
                                         .Bytes()
                                   + audio;
         const QString vergleich = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-schlicht.mp3", schlicht);
-        const Verbrauch dumpSchlicht = Gemessen("medieninfo-dump", {vergleich});
-        const Verbrauch dump = Gemessen("medieninfo-dump", {pfad});
+        const Verbrauch dumpSchlicht = Gemessen(python, "medieninfo-dump", {vergleich});
+        const Verbrauch dump = Gemessen(python, "medieninfo-dump", {pfad});
         ASSERT_EQ(dumpSchlicht.code, 0);
         EXPECT_EQ(dump.code, 0);
         EXPECT_LT(dump.spitzeKiB - dumpSchlicht.spitzeKiB, 100 * 1024) << dump.spitzeKiB << " " << dumpSchlicht.spitzeKiB;
-        const Verbrauch schreibenSchlicht = Gemessen("tag-write", {vergleich, "v2", "Mp3_ID3v2_Jahr=1999"});
+        const Verbrauch schreibenSchlicht = Gemessen(python, "tag-write", {vergleich, "v2", "Mp3_ID3v2_Jahr=1999"});
         ASSERT_EQ(schreibenSchlicht.code, 0);
         const QString jahr = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-jahr.mp3", d);
-        const Verbrauch schreiben = Gemessen("tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
+        const Verbrauch schreiben = Gemessen(python, "tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
         EXPECT_EQ(schreiben.code, fall.jahrFehler ? 2 : 0);
         EXPECT_LT(schreiben.spitzeKiB - schreibenSchlicht.spitzeKiB, 100 * 1024)
             << schreiben.spitzeKiB << " " << schreibenSchlicht.spitzeKiB;
@@ -880,22 +883,28 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
             const auto [neu, rest] = Teilen(jahr);
             EXPECT_EQ(rest, audio);
             QByteArray titelFrames;
+            const QByteArray titel23 = Frames23({fall.gelesen ? Gepackt(RohFrame("TIT2", mittel), 3)
+                                                             : Gepackt(RohFrame("TIT2", groß), 3, {}, strom)});
             for (int i = 0; i < fall.anzahl; ++i)
-                titelFrames += Frames23({titel});
+                titelFrames += titel23;
             EXPECT_TRUE(neu.contains(titelFrames));
-            EXPECT_EQ(neu.count(Frames23({titel})), fall.anzahl);
+            EXPECT_EQ(neu.count(titel23), fall.anzahl);
             ASSERT_TRUE(Mp3TAGLesenV2(jahr, m, 102400));
             EXPECT_EQ(m.Mp3_ID3v2_Jahr, "1999");
             EXPECT_EQ(m.Mp3_ID3v2_Album, "Album");
+            EXPECT_TRUE(m.Mp3_ID3v2_Titel == titelGelesen);
         }
 
         const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Titel=Neu"});
-        EXPECT_EQ(l.code, 2);
-        EXPECT_TRUE(l.fehler.contains(fall.jahrFehler ? fall.jahrFehler
-                                                      : "Die Felder des vorhandenen ID3v2-TAGs können nicht gelesen werden. Das Feld "
-                                                        "'TIT2' ist zu groß, um entpackt zu werden."))
-            << l.fehler.toStdString();
-        EXPECT_EQ(Teilen(pfad), std::pair(tag, audio));
+        if (fall.titelFehler) {
+            EXPECT_EQ(l.code, 2);
+            EXPECT_TRUE(l.fehler.contains(fall.titelFehler)) << l.fehler.toStdString();
+            EXPECT_EQ(Teilen(pfad), std::pair(tag, audio));
+        } else {
+            ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+            EXPECT_EQ(Teilen(pfad).second, audio);
+            EXPECT_EQ(TagLibLesen(pfad), "Neu;Interpret;Album;0;0");
+        }
     }
 }
 
@@ -956,14 +965,18 @@ for pfad in sys.argv[2:]:
 
 // A kept compressed frame of a field the program does not show needs no
 // unpacking on a write where its form stays: a 2.3 tag's text frames in the
-// encodings 2.3 knows are looked at by their first bytes only.
+// encodings 2.3 knows are looked at by their first bytes only. Twenty such
+// frames of 64 MiB each cost a write (as a process) no more memory than a
+// tag of the same size without them.
 TEST_F(FeldFrames, KeptCompressedFramesAreNotUnpackedByAWrite)
 {
-    const Id3v2Frame tpe2 = Gepackt(TextFrame("TPE2", QString(1 << 20, QLatin1Char('b'))), 3);
+    const QByteArray groß = QByteArray(1, '\0') + QByteArray((64 << 20) - 1, 'b');
+    Id3v2Frame tpe2 = Gepackt(RohFrame("TPE2", groß), 3, {}, Zlib(groß));
     Id3v2Tag t{.frames = {TextFrame("TIT2", "Alt")}, .padding = 64};
     for (int i = 0; i < 20; ++i)
         t.frames.push_back(tpe2);
-    const QString pfad = DateiSchreiben(ordner, "tpe2.mp3", t.Bytes() + audio);
+    const QByteArray tag = t.Bytes();
+    const QString pfad = DateiSchreiben(ordner, "tpe2.mp3", tag + audio);
     MedienInfo m;
     ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
     m.Mp3_ID3v2_Jahr = QStringLiteral("1999");
@@ -975,6 +988,17 @@ TEST_F(FeldFrames, KeptCompressedFramesAreNotUnpackedByAWrite)
     EXPECT_EQ(rest, audio);
     EXPECT_EQ(neu.count(Frames23({tpe2})), 20);
     EXPECT_EQ(TagLibLesen(pfad), "Alt;;;0;1999");
+
+    const QString prozess = DateiSchreiben(ordner, "tpe2-prozess.mp3", tag + audio);
+    const QString schlicht = DateiSchreiben(
+        ordner, "tpe2-schlicht.mp3",
+        Id3v2Tag{.frames = {TextFrame("TIT2", "Alt"), RohFrame("PRIV", QByteArray(tag.size() - 100, 'p'))}, .padding = 64}.Bytes() + audio);
+    const Verbrauch ohne = Gemessen(python, "tag-write", {schlicht, "v2", "Mp3_ID3v2_Jahr=1999"});
+    const Verbrauch mit = Gemessen(python, "tag-write", {prozess, "v2", "Mp3_ID3v2_Jahr=1999"});
+    ASSERT_EQ(ohne.code, 0);
+    EXPECT_EQ(mit.code, 0);
+    EXPECT_LT(mit.spitzeKiB - ohne.spitzeKiB, 16 * 1024) << mit.spitzeKiB << " " << ohne.spitzeKiB;
+    EXPECT_EQ(Teilen(prozess).first.count(Frames23({tpe2})), 20);
 }
 
 // A 2.4 tag with 2.2 ids padded to four bytes is read as a 2.3 tag with
