@@ -1088,7 +1088,8 @@ TEST_F(FeldFrames, ACompressedFrameWithAGroupByteIsRead)
     };
     const Id3v2Frame titel = gruppiert(TextFrame("TIT2", langerTitel));
     const Id3v2Frame kommentar = gruppiert(KommentarFrame(QStringLiteral("Gruppe")));
-    const Id3v2Frame txxx = gruppiert(TextFrame("TXXX", Liste({"Quelle", "Plätte"}), Kodierung::Utf8));
+    const QStringList txxxWerte{QStringLiteral("Quelle"), QStringLiteral("Plätte") + langerTitel};
+    const Id3v2Frame txxx = gruppiert(TextFrame("TXXX", txxxWerte, Kodierung::Utf8));
     const QByteArray titelKörper = TextFrame("TIT2", langerTitel).daten;
     ASSERT_GT((quint64(titelKörper.size()) << 8) | 0xFF, 1032 * quint64(Zlib(titelKörper).size()) + 1024);
     const QByteArray tag = Id3v2Tag{.frames = {titel, kommentar, txxx, TextFrame("TPE1", "Band")}, .padding = 64}.Bytes();
@@ -1096,7 +1097,7 @@ TEST_F(FeldFrames, ACompressedFrameWithAGroupByteIsRead)
     EXPECT_EQ(e.felder[12], langerTitel);
     EXPECT_EQ(e.felder[8], "Gruppe");
     // 2.3 holds no UTF-8: uncompressed, the group byte in front, UTF-16.
-    const QByteArray txxx23 = QByteArray(1, '\xFF') + TextFrame("", Liste({"Quelle", "Plätte"}), Kodierung::Utf16Bom).daten;
+    const QByteArray txxx23 = QByteArray(1, '\xFF') + TextFrame("", txxxWerte, Kodierung::Utf16Bom).daten;
     Id3v2Frame erwartet = RohFrame("TXXX", txxx23);
     erwartet.format = 0x20;
     EXPECT_EQ(e.weitereFrames, Frames23({erwartet}));
