@@ -150,10 +150,13 @@ QByteArray Entsynchronisieren(QByteArrayView d)
 }
 
 // What the compressed frames of one tag may unpack to, together: a tag of
-// many such frames costs no more than this, whatever they claim. Each
-// start counts at least `kEntpackenJeStart`, so that a tag of very many
-// tiny ones ends there too.
+// many such frames costs no more than this, whatever they claim. The
+// fields' frames have their share, the kept frames (looked at for their 2.3
+// form) theirs, so that neither takes from the other. Each start counts at
+// least `kEntpackenJeStart`, so that a tag of very many tiny ones ends there
+// too.
 constexpr qint64 kEntpackenJeTag = 4 << 20;
+constexpr qint64 kEntpackenFelder = 3 << 20;
 constexpr qint64 kEntpackenJeStart = 1024;
 
 std::atomic<qint64> g_entpackt{0};
@@ -161,6 +164,7 @@ std::atomic<qint64> g_entpackt{0};
 enum class Entpackt { Ja, Kaputt, ZuGroß };
 struct Budget {
     qint64 rest = kEntpackenJeTag;
+    bool erschöpft = false; // a frame did not fit
 };
 
 // A compressed frame's data: the zlib stream, given the size it claims
@@ -177,8 +181,10 @@ Entpackt Entpacken(QByteArrayView strom, quint32 größe, Budget& budget, QByteA
     const auto cmf = static_cast<unsigned char>(strom[0]), flg = static_cast<unsigned char>(strom[1]);
     if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20))
         return Entpackt::Kaputt;
-    if (budget.rest < kEntpackenJeStart)
+    if (budget.rest < kEntpackenJeStart) {
+        budget.erschöpft = true;
         return Entpackt::ZuGroß;
+    }
     const qint64 grenze = anfang >= 0 ? std::min<qint64>(anfang, budget.rest) : budget.rest;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -210,6 +216,7 @@ Entpackt Entpacken(QByteArrayView strom, quint32 größe, Budget& budget, QByteA
     inflateEnd(&z);
     g_entpackt += entpackt;
     budget.rest -= std::max(entpackt, kEntpackenJeStart);
+    budget.erschöpft = budget.erschöpft || ergebnis == Entpackt::ZuGroß;
     if (ergebnis != Entpackt::Ja) {
         aus = QByteArray();
         return ergebnis;
@@ -874,7 +881,11 @@ bool Id3v2OhneBeschreibung(QByteArrayView frame)
     return b && b->ohneBeschreibung;
 }
 
-Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
+namespace {
+
+// Id3v2Lesen; `aufgeben`: the compressed frames of the fields (0), the kept
+// ones (1) are not unpacked, all of them taken as past the budget.
+Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<bool, 2>& aufgeben)
 {
     Id3v2Ergebnis e;
     const auto kopf = Id3v2KopfLesen(tag);
@@ -955,7 +966,12 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
     // The frame as it is kept: 2.2 frames as they stand, others in 2.3 form;
     // without a change a view of the bytes read.
     const bool eigeneBytes = bereich.data() != tag.data() + 10;
-    Budget budget;
+    // Whether the frames of a share fit it is decided for all of them at
+    // once: which ones are read does not depend on their order, which a
+    // rewrite changes.
+    Budget felderBudget{kEntpackenFelder}, budget{kEntpackenJeTag - kEntpackenFelder};
+    if (aufgeben[1])
+        budget.rest = 0;
     const auto alleEntsynchronisiert = haupt == 4 && kopf->Unsynchronisiert();
     // The unpacking of a frame done for reading it.
     struct Vorher {
@@ -1104,7 +1120,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
         QByteArray entpackt;
         std::optional<Vorher> vorher;
         if (gepackt && (feld >= 0 || id == "TDRC")) {
-            const Entpackt status = Entpacken(daten, *gepackt, budget, entpackt);
+            const Entpackt status = aufgeben[0] ? Entpackt::ZuGroß : Entpacken(daten, *gepackt, felderBudget, entpackt);
             vorher = Vorher{status, entpackt};
             if (status == Entpackt::Ja) {
                 daten = entpackt;
@@ -1200,6 +1216,8 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
             }
         }
     }
+    if ((felderBudget.erschöpft && !aufgeben[0]) || (budget.erschöpft && !aufgeben[1]))
+        return Id3v2LesenMit(tag, sammeln, {aufgeben[0] || felderBudget.erschöpft, aufgeben[1] || budget.erschöpft});
     if (haupt == 4)
         Nach23Übertragen(e, datum, datumFrame, kandidaten);
     if (!daten23Stellen.empty() && !gelesen[kJahr]) {
@@ -1261,6 +1279,13 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
         e.feldFrames = {};
     }
     return e;
+}
+
+} // namespace
+
+Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
+{
+    return Id3v2LesenMit(tag, sammeln, {false, false});
 }
 
 void Id3v2Zurücksetzen(MedienInfo& m)

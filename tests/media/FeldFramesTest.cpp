@@ -818,9 +818,9 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
         {"2.4 zwanzig", 4, 20, false,
          "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen.",
          "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen."},
-        // Three of 1 MiB are read and shown, and the title can be typed.
-        {"2.3 drei im Rahmen", 3, 3, true, nullptr, nullptr},
-        {"2.4 drei im Rahmen", 4, 3, true, nullptr, nullptr},
+        // Two of 1 MiB are read and shown, and the title can be typed.
+        {"2.3 zwei im Rahmen", 3, 2, true, nullptr, nullptr},
+        {"2.4 zwei im Rahmen", 4, 2, true, nullptr, nullptr},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -905,6 +905,42 @@ TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
             EXPECT_EQ(Teilen(pfad).second, audio);
             EXPECT_EQ(TagLibLesen(pfad), "Neu;Interpret;Album;0;0");
         }
+    }
+}
+
+// Whether the fields' compressed frames fit the budget is decided for all
+// of them at once, not by their order, which a rewrite changes (the
+// program's own frames stand in its order): a title and an album that do
+// not fit together are both shown empty, before a write and after it, and
+// each stays as it stood; a kept frame in an encoding 2.3 does not know is
+// unpacked for its 2.3 form from a share of its own.
+TEST_F(FeldFrames, TheBudgetDecidesForAllFramesAtOnce)
+{
+    const auto gepackt = [](const char* id, char zeichen, int mib) {
+        const QByteArray körper = QByteArray(1, '\0') + QByteArray((mib << 20) - 1, zeichen);
+        return Gepackt(RohFrame(id, körper), 3);
+    };
+    const Id3v2Frame titel = gepackt("TIT2", 'a', 2), album = gepackt("TALB", 'b', 2);
+    const Id3v2Frame andere = Gepackt(TextFrame("TXXX", Liste({"Quelle", "Plätte"}), Kodierung::Utf8), 3);
+    const QByteArray tag = Id3v2Tag{.frames = {titel, album, andere, TextFrame("TPE1", "Band")}, .padding = 64}.Bytes();
+    const QString pfad = DateiSchreiben(ordner, "beide.mp3", tag + audio);
+    for (const char* jahr : {"1999", "2000"}) {
+        SCOPED_TRACE(jahr);
+        const QJsonObject vorher = Dump(pfad);
+        EXPECT_EQ(vorher["Mp3_ID3v2_Titel"].toString(), "");
+        EXPECT_EQ(vorher["Mp3_ID3v2_Album"].toString(), "");
+        EXPECT_EQ(vorher["Mp3_ID3v2_Interpret"].toString(), "Band");
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", QStringLiteral("Mp3_ID3v2_Jahr=") + jahr});
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        const QJsonObject nachher = QJsonDocument::fromJson(l.aus).object();
+        EXPECT_EQ(nachher["Mp3_ID3v2_Titel"].toString(), "");
+        EXPECT_EQ(nachher["Mp3_ID3v2_Album"].toString(), "");
+        EXPECT_EQ(nachher["Mp3_ID3v2_Jahr"].toString(), jahr);
+        const auto [neu, rest] = Teilen(pfad);
+        EXPECT_EQ(rest, audio);
+        EXPECT_TRUE(neu.contains(Frames23({titel})));
+        EXPECT_TRUE(neu.contains(Frames23({album})));
+        EXPECT_TRUE(neu.contains(Frames23({TextFrame("TXXX", Liste({"Quelle", "Plätte"}), Kodierung::Utf16Bom)})));
     }
 }
 
