@@ -209,7 +209,8 @@ TEST(Id3v2Lesen, Version24FrameFlags)
     Id3v2Frame titel = RohFrame("TIT2", QByteArray("\x05") + Syncsafe(4) + QByteArray("\0abc", 4));
     titel.format = 0x41;
     // A compressed frame whose data do not decompress: kept raw with 2.3
-    // flags and its size in front, the tag not read whole.
+    // flags and its size in front, marked as its field's frame that cannot
+    // be read.
     Id3v2Frame gepackt = RohFrame("TPE1", Syncsafe(100) + QByteArray("zlib", 4));
     gepackt.format = 0x09;
     gepackt.status = 0x40;
@@ -218,6 +219,8 @@ TEST(Id3v2Lesen, Version24FrameFlags)
     EXPECT_EQ(e.felder[kTitel], "abc");
     EXPECT_EQ(e.felder[kInterpret], "");
     EXPECT_EQ(e.weitereFrames, QByteArray("TPE1") + BigEndian32(8) + QByteArray("\x80\x80", 2) + BigEndian32(100) + QByteArray("zlib"));
+    EXPECT_EQ(e.unlesbar[kInterpret], "TPE1");
+    EXPECT_TRUE(e.framesGelesen);
 }
 
 // Compressed frames are read where their data decompress, behind a group
