@@ -1,6 +1,8 @@
 // Reads N made MP3 files (each an ID3v2 tag, 100 KB of audio frames and an
 // ID3v1 block) with MedienInfosLesen and with TagLib, warm, and prints
-//   figure ours_files_per_s, taglib_files_per_s, ours_vs_taglib.
+//   figure ours_files_per_s, taglib_files_per_s, ours_vs_taglib;
+// then a file whose tag holds 20 title frames compressed from 64 MiB each:
+//   figure read_compressed_20x64mib_ms (one reading, the best of three).
 // Usage: bench_media_read [N]   (default 10000)
 
 #include "MachDateien.h"
@@ -107,5 +109,29 @@ int main(int argc, char** argv)
     std::printf("figure ours_files_per_s %.0f files/s\n", unsereRate);
     std::printf("figure taglib_files_per_s %.0f files/s\n", taglibRate);
     std::printf("figure ours_vs_taglib %.2f ratio\n", unsereRate / taglibRate);
+
+    // A hostile tag: 20 title frames, each a stream that unpacks to 64 MiB.
+    // Its reading unpacks no more than one tag's budget.
+    const QByteArray körper = QByteArray(1, '\0') + QByteArray((64 << 20) - 1, 'a');
+    QByteArray gepackt = QByteArray("TIT2") + QByteArray(4, '\0') + QByteArray("\0\x80", 2) + QByteArray(4, '\0');
+    qToBigEndian<quint32>(quint32(körper.size()), gepackt.data() + 10);
+    gepackt += qCompress(körper).mid(4);
+    qToBigEndian<quint32>(quint32(gepackt.size() - 10), gepackt.data() + 4);
+    QByteArray frames;
+    for (int i = 0; i < 20; ++i)
+        frames += gepackt;
+    const QString hostil = ordner.filePath(QStringLiteral("gepackt.mp3"));
+    QFile h(hostil);
+    if (!h.open(QIODevice::WriteOnly) || h.write(QByteArray("ID3\x03\x00\x00", 6) + Syncsafe(quint32(frames.size())) + frames) < 0
+        || h.write(Datei(0).mid(10)) < 0)
+        return 1;
+    h.close();
+    double besteMs = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        uhr.restart();
+        MedienInfosLesen(index, hostil, LeereMedienInfo(), QStringLiteral("11"), false, QStringLiteral("1"), QStringLiteral("1"));
+        besteMs = std::min(besteMs, uhr.nsecsElapsed() / 1e6);
+    }
+    std::printf("figure read_compressed_20x64mib_ms %.1f ms\n", besteMs);
     return 0;
 }

@@ -10,9 +10,12 @@
 #include <QStringList>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include <zlib.h>
 
 QString Id3v2Kopf::VersionText() const
 {
@@ -147,27 +150,80 @@ QByteArray Entsynchronisieren(QByteArrayView d)
     return aus;
 }
 
+// What the compressed frames of one tag may unpack to, together: a tag of
+// many such frames costs no more than this, whatever they claim. The
+// fields' frames have their share, the kept frames (looked at for their 2.3
+// form) theirs, so that neither takes from the other. Each start counts at
+// least `kEntpackenJeStart`, so that a tag of very many tiny ones ends there
+// too.
+constexpr qint64 kEntpackenJeTag = 4 << 20;
+constexpr qint64 kEntpackenFelder = 3 << 20;
+constexpr qint64 kEntpackenJeStart = 1024;
+
+std::atomic<qint64> g_entpackt{0};
+
+enum class Entpackt { Ja, Kaputt, ZuGroß };
+struct Budget {
+    qint64 rest = kEntpackenJeTag;
+    bool erschöpft = false; // a frame did not fit
+};
+
 // A compressed frame's data: the zlib stream, given the size it claims
-// uncompressed. None when it does not decompress, when the claim is more
-// than such a stream can give (deflate packs at most 1032 bytes into one)
-// or the stream is longer than the texts read from frames need: what a
-// hostile frame makes the reader allocate stays within about 66 MiB.
-std::optional<QByteArray> Entpacken(QByteArrayView strom, quint32 größe)
+// uncompressed. Kaputt when it does not decompress or the claim is more than
+// such a stream can give (deflate packs at most 1032 bytes into one); ZuGroß
+// when it unpacks to more than the budget left. With `anfang`, only that
+// many bytes from its start (fewer when it ends before), the rest unchecked.
+Entpackt Entpacken(QByteArrayView strom, quint32 größe, Budget& budget, QByteArray& aus, qsizetype anfang = -1)
 {
-    constexpr qsizetype kStromHöchstens = 64 * 1024;
-    if (strom.size() < 2 || strom.size() > kStromHöchstens || größe > 1032 * quint64(strom.size()) + 1024)
-        return std::nullopt;
+    aus.clear();
+    if (strom.size() < 2 || größe > 1032 * quint64(strom.size()) + 1024)
+        return Entpackt::Kaputt;
     // A stream that does not begin with a deflate header is no zlib stream.
     const auto cmf = static_cast<unsigned char>(strom[0]), flg = static_cast<unsigned char>(strom[1]);
     if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (cmf * 256 + flg) % 31 != 0 || (flg & 0x20))
-        return std::nullopt;
-    QByteArray ein(4 + strom.size(), Qt::Uninitialized);
-    qToBigEndian<quint32>(größe, ein.data());
-    std::copy(strom.begin(), strom.end(), ein.begin() + 4);
-    QByteArray aus = qUncompress(ein);
-    if (aus.isNull())
-        return std::nullopt;
-    return aus;
+        return Entpackt::Kaputt;
+    if (budget.rest < kEntpackenJeStart) {
+        budget.erschöpft = true;
+        return Entpackt::ZuGroß;
+    }
+    const qint64 grenze = anfang >= 0 ? std::min<qint64>(anfang, budget.rest) : budget.rest;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return Entpackt::Kaputt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(strom.data()));
+    z.avail_in = uInt(std::min<qsizetype>(strom.size(), std::numeric_limits<uInt>::max()));
+    aus.resize(qsizetype(std::min<qint64>(grenze, std::max<qint64>(größe, 256))));
+    Entpackt ergebnis = Entpackt::Kaputt;
+    for (;;) {
+        if (qint64(z.total_out) == aus.size()) {
+            if (aus.size() >= grenze) {
+                ergebnis = anfang >= 0 ? Entpackt::Ja : Entpackt::ZuGroß;
+                break;
+            }
+            aus.resize(qsizetype(std::min<qint64>(grenze, std::max<qint64>(2 * aus.size(), 64 * 1024))));
+        }
+        z.next_out = reinterpret_cast<Bytef*>(aus.data() + z.total_out);
+        z.avail_out = uInt(aus.size() - qsizetype(z.total_out));
+        const int r = inflate(&z, Z_NO_FLUSH);
+        if (r == Z_STREAM_END) {
+            ergebnis = Entpackt::Ja;
+            break;
+        }
+        // Out of input before the stream's end: it is cut.
+        if ((r != Z_OK && r != Z_BUF_ERROR) || (z.avail_in == 0 && z.avail_out > 0))
+            break;
+    }
+    const qint64 entpackt = qint64(z.total_out);
+    inflateEnd(&z);
+    g_entpackt += entpackt;
+    budget.rest -= std::max(entpackt, kEntpackenJeStart);
+    budget.erschöpft = budget.erschöpft || ergebnis == Entpackt::ZuGroß;
+    if (ergebnis != Entpackt::Ja) {
+        aus = QByteArray();
+        return ergebnis;
+    }
+    aus.truncate(qsizetype(entpackt));
+    return ergebnis;
 }
 
 bool GültigeId(QByteArrayView id)
@@ -178,29 +234,40 @@ bool GültigeId(QByteArrayView id)
     return true;
 }
 
-// A compressed frame in 2.3 layout uncompressed: its flag and the size in
-// front gone, a group byte kept. None when it is not compressed, when it is
-// encrypted or when its data do not decompress.
-std::optional<QByteArray> Entpackt23(QByteArrayView frame)
+// A compressed frame in 2.3 layout with `daten` as its data uncompressed:
+// its flag and the size in front gone, a group byte kept.
+QByteArray Entpackt23Bauen(QByteArrayView frame, QByteArrayView daten)
 {
-    if (frame.size() < 14)
-        return std::nullopt;
     const auto format = static_cast<quint8>(frame[9]);
-    if (!(format & 0x80) || (format & 0x40))
-        return std::nullopt;
     const qsizetype gruppe = (format & 0x20) ? 1 : 0;
-    if (14 + gruppe > frame.size())
-        return std::nullopt;
-    const std::optional<QByteArray> daten
-        = Entpacken(frame.sliced(14 + gruppe), qFromBigEndian<quint32>(frame.data() + 10));
-    if (!daten)
-        return std::nullopt;
     QByteArray neu = frame.first(10).toByteArray();
     neu[9] = char(format & ~0x80);
-    qToBigEndian<quint32>(quint32(gruppe + daten->size()), neu.data() + 4);
+    qToBigEndian<quint32>(quint32(gruppe + daten.size()), neu.data() + 4);
     if (gruppe)
         neu.append(frame[14]);
-    return neu + *daten;
+    return neu.append(daten);
+}
+
+// A compressed frame in 2.3 layout uncompressed (Entpackt23Bauen), within
+// the budget; with `anfang`, only the first bytes of its data. Kaputt too
+// when it is not compressed or is encrypted. 2.3 puts behind the header the
+// size, then the group byte.
+Entpackt Entpackt23(QByteArrayView frame, Budget& budget, QByteArray& aus, qsizetype anfang = -1)
+{
+    aus.clear();
+    if (frame.size() < 14)
+        return Entpackt::Kaputt;
+    const auto format = static_cast<quint8>(frame[9]);
+    if (!(format & 0x80) || (format & 0x40))
+        return Entpackt::Kaputt;
+    const qsizetype gruppe = (format & 0x20) ? 1 : 0;
+    if (14 + gruppe > frame.size())
+        return Entpackt::Kaputt;
+    QByteArray daten;
+    const Entpackt e = Entpacken(frame.sliced(14 + gruppe), qFromBigEndian<quint32>(frame.data() + 10), budget, daten, anfang);
+    if (e == Entpackt::Ja)
+        aus = Entpackt23Bauen(frame, daten);
+    return e;
 }
 
 // --- texts ------------------------------------------------------------------
@@ -365,8 +432,8 @@ struct FrameOrt {
     qsizetype kopf;   // offset of the frame header in the frame area
     qsizetype größe;  // data bytes
     bool seltsam;     // the id is not A-Z/0-9
-    // A 2.3 tag's frame with a 2.2 id padded to four bytes: the 2.3 id it
-    // stands for.
+    // A 2.3 or 2.4 tag's frame with a 2.2 id padded to four bytes: the 2.3
+    // id it stands for.
     const char* id23 = nullptr;
 };
 struct Gang {
@@ -404,7 +471,7 @@ Gang FramesGehen(QByteArrayView d, qsizetype start, int haupt, bool syncsafe)
         bool seltsam = !GültigeId(d.sliced(pos, idLänge));
         // Only an odd id can be a padded one: ordinary frames pay nothing.
         const char* id23 = nullptr;
-        if (seltsam && haupt == 3 && (d[pos + 3] == 0 || d[pos + 3] == ' ') && GültigeId(d.sliced(pos, 3))) {
+        if (seltsam && haupt >= 3 && (d[pos + 3] == 0 || d[pos + 3] == ' ') && GültigeId(d.sliced(pos, 3))) {
             id23 = Id3v2Id23(d.sliced(pos, 3));
             seltsam = !id23;
         }
@@ -756,6 +823,8 @@ void Nach23Übertragen(Id3v2Ergebnis& e, const std::optional<QString>& datum, bo
 
 } // namespace
 
+qint64 Id3v2EntpackteBytes() { return g_entpackt; }
+
 QByteArray Id3v2PlatzhalterBesitzer() { return Webadresse().toLatin1() + '\0'; }
 
 bool Id3v2IdGültig(QByteArrayView id) { return id.size() == 4 && GültigeId(id); }
@@ -795,8 +864,10 @@ std::optional<QByteArray> Id3v2Frame22Für23(QByteArrayView roh)
 
 bool Id3v2OhneBeschreibung(QByteArrayView frame)
 {
-    const std::optional<QByteArray> offen = Entpackt23(frame);
-    const QByteArrayView f = offen ? QByteArrayView(*offen) : frame;
+    // Whether the description is empty shows in the first bytes.
+    Budget budget;
+    QByteArray offen;
+    const QByteArrayView f = Entpackt23(frame, budget, offen, 64) == Entpackt::Ja ? QByteArrayView(offen) : frame;
     if (f.size() < 10)
         return false;
     const auto format = static_cast<quint8>(f[9]);
@@ -808,7 +879,11 @@ bool Id3v2OhneBeschreibung(QByteArrayView frame)
     return b && b->ohneBeschreibung;
 }
 
-Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
+namespace {
+
+// Id3v2Lesen; `aufgeben`: the compressed frames of the fields (0), the kept
+// ones (1) are not unpacked, all of them taken as past the budget.
+Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<bool, 2>& aufgeben)
 {
     Id3v2Ergebnis e;
     const auto kopf = Id3v2KopfLesen(tag);
@@ -889,23 +964,60 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
     // The frame as it is kept: 2.2 frames as they stand, others in 2.3 form;
     // without a change a view of the bytes read.
     const bool eigeneBytes = bereich.data() != tag.data() + 10;
+    // Whether the frames of a share fit it is decided for all of them at
+    // once: which ones are read does not depend on their order, which a
+    // rewrite changes.
+    Budget felderBudget{kEntpackenFelder}, budget{kEntpackenJeTag - kEntpackenFelder};
+    if (aufgeben[1])
+        budget.rest = 0;
     const auto alleEntsynchronisiert = haupt == 4 && kopf->Unsynchronisiert();
-    const auto form23 = [&](const FrameOrt& f) -> QByteArray {
-        const QByteArrayView roh = bereich.sliced(f.kopf, kopfLänge + f.größe);
-        std::optional<QByteArray> neu;
-        if (f.id23) {
-            QByteArray frame = roh.toByteArray();
-            std::memcpy(frame.data(), f.id23, 4);
-            return Id3v2FrameFür23(frame);
+    // The unpacking of a frame done for reading it.
+    struct Vorher {
+        Entpackt status;
+        QByteArrayView daten;
+    };
+    // A compressed frame in 2.3 layout with a text layout is looked at
+    // uncompressed only where its 2.3 form may differ from it: in a 2.3 tag
+    // where it is in an encoding 2.3 does not know (its first bytes tell),
+    // in a 2.4 tag also where a text frame may hold several values.
+    // Gepackt: it stays as it stands, unopened.
+    enum class Blick { Gepackt, Offen, Kaputt, ZuGroß };
+    const auto offen = [&](QByteArrayView frame, const Vorher* vorher, QByteArray& aus) {
+        const auto format = static_cast<quint8>(frame[9]);
+        if (!(format & 0x80) || (format & 0x40) || !TextAufbau(frame.first(4)))
+            return Blick::Gepackt;
+        const auto blick = [](Entpackt s) { return s == Entpackt::Ja ? Blick::Offen : s == Entpackt::ZuGroß ? Blick::ZuGroß : Blick::Kaputt; };
+        if (vorher) {
+            if (vorher->status == Entpackt::Ja)
+                aus = Entpackt23Bauen(frame, vorher->daten);
+            return blick(vorher->status);
         }
-        // A compressed frame is looked at uncompressed: where the 2.3 form
-        // changes it, it stays uncompressed in that form, else as it stands.
-        const auto offen = [](QByteArrayView frame) {
-            return (frame[9] & 0x80) && TextAufbau(frame.first(4)) ? Entpackt23(frame) : std::nullopt;
-        };
+        const bool werte = haupt == 4 && frame[0] == 'T' && !frame.startsWith("TIPL") && !frame.startsWith("TMCL");
+        if (!werte) {
+            QByteArray anfang;
+            const Entpackt s = Entpackt23(frame, budget, anfang, 16);
+            if (s != Entpackt::Ja)
+                return blick(s);
+            const qsizetype vorn = 10 + ((format & 0x20) ? 1 : 0);
+            if (anfang.size() <= vorn || (anfang[vorn] != 2 && anfang[vorn] != 3))
+                return Blick::Gepackt;
+        }
+        return blick(Entpackt23(frame, budget, aus));
+    };
+    const auto form23 = [&](const FrameOrt& f, const Vorher* vorher = nullptr) -> QByteArray {
+        QByteArrayView roh = bereich.sliced(f.kopf, kopfLänge + f.größe);
+        // A padded 2.2 id takes its 2.3 form first.
+        QByteArray umbenannt;
+        if (f.id23) {
+            umbenannt = roh.toByteArray();
+            std::memcpy(umbenannt.data(), f.id23, 4);
+            roh = umbenannt;
+        }
+        std::optional<QByteArray> neu;
+        QByteArray entpackt;
         if (haupt == 3) {
-            const std::optional<QByteArray> entpackt = offen(roh);
-            neu = Umkodieren23(entpackt ? QByteArrayView(*entpackt) : roh);
+            const Blick b = offen(roh, vorher, entpackt);
+            neu = Umkodieren23(b == Blick::Offen ? QByteArrayView(entpackt) : roh);
         } else if (haupt == 4) {
             const QByteArrayView daten = roh.sliced(10);
             const auto status = static_cast<quint8>(roh[8]);
@@ -918,21 +1030,34 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
                     e.nichtÜbertragbar = roh.first(4).toByteArray();
                 return {};
             }
-            if (std::optional<QByteArray> entpackt = offen(frame)) {
-                QByteArray form = Id3v2FrameFür23(WerteVerbinden23(*entpackt));
-                neu = form == *entpackt ? frame : std::move(form);
-            } else {
+            switch (offen(frame, vorher, entpackt)) {
+            case Blick::Offen: {
+                QByteArray form = Id3v2FrameFür23(WerteVerbinden23(entpackt));
+                neu = form == entpackt ? frame : std::move(form);
+                break;
+            }
+            case Blick::ZuGroß:
+                // Whether 2.3 holds it as it stands is not known.
+                if (e.zuGroßFür23.isEmpty())
+                    e.zuGroßFür23 = roh.first(4).toByteArray();
+                neu = frame;
+                break;
+            case Blick::Kaputt:
+                neu = frame;
+                break;
+            case Blick::Gepackt:
                 neu = Id3v2FrameFür23(WerteVerbinden23(frame));
+                break;
             }
         }
         if (neu)
             return std::move(*neu);
-        if (eigeneBytes)
+        if (eigeneBytes || f.id23)
             return roh.toByteArray();
         return QByteArray::fromRawData(roh.data(), roh.size());
     };
-    const auto behalten = [&](const FrameOrt& f) {
-        QByteArray frame = form23(f);
+    const auto behalten = [&](const FrameOrt& f, const Vorher* vorher) {
+        QByteArray frame = form23(f, vorher);
         if (!frame.isEmpty())
             e.weitere.push_back(std::move(frame));
     };
@@ -986,19 +1111,33 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
                 break;
             }
         }
-        // Only the frames that are read are decompressed; one that does not
-        // decompress is kept, and the tag is not one read whole.
+        // Only the frames that are read are decompressed, within the tag's
+        // budget. One that cannot be is kept as it stands, among its field's
+        // frames where it is a text field's, in its place otherwise; a write
+        // that changes its field is refused.
+        QByteArray entpackt;
+        std::optional<Vorher> vorher;
         if (gepackt && (feld >= 0 || id == "TDRC")) {
-            if (std::optional<QByteArray> offen = Entpacken(daten, *gepackt)) {
-                eigen = std::move(*offen);
-                daten = eigen;
+            const Entpackt status = aufgeben[0] ? Entpackt::ZuGroß : Entpacken(daten, *gepackt, felderBudget, entpackt);
+            vorher = Vorher{status, entpackt};
+            if (status == Entpackt::Ja) {
+                daten = entpackt;
             } else {
+                const int von = feld >= 0 ? feld : kJahr;
+                if (e.unlesbar[size_t(von)].isEmpty()) {
+                    e.unlesbar[size_t(von)] = id.toByteArray();
+                    e.unlesbarZuGroß[size_t(von)] = status == Entpackt::ZuGroß;
+                }
                 lesbar = false;
+                if (!sammeln && feld >= 0 && feld != kZähler && feld != kKommentar && feld != kLink) {
+                    e.feldFrames[size_t(feld)] += form23(f, &*vorher);
+                    gelesen[size_t(feld)] = true;
+                    continue;
+                }
                 feld = -1;
-                if (e.unlesbarerFrame.isEmpty())
-                    e.unlesbarerFrame = id.toByteArray();
             }
         }
+        const Vorher* schon = vorher ? &*vorher : nullptr;
         // The year of a 2.4 tag is that of its recording time; a TYER beside
         // it would be a second year.
         const bool zeit = haupt == 4 && lesbar && id == "TDRC";
@@ -1039,7 +1178,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
             }
         } else if (feld == kKommentar || feld == kLink) {
             if (const auto b = BeschriebenLesen(daten, feld == kKommentar, feld == kLink)) {
-                QByteArray frame = form23(f);
+                QByteArray frame = form23(f, schon);
                 if (!frame.isEmpty()) {
                     kandidaten[feld == kLink].push_back({b->text, b->ohneBeschreibung, b->sprache, qsizetype(e.weitere.size())});
                     e.weitere.push_back(std::move(frame));
@@ -1058,7 +1197,7 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
                 *text = std::move(werte);
             }
             // A frame that carries nothing is no form to keep: readers stop at it.
-            QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f);
+            QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f, schon);
             QString& wert = e.felder[size_t(feld)];
             // Several frames of one text id are one field of several values,
             // shown as the values of one frame are; each frame is kept.
@@ -1078,15 +1217,15 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
             gelesen[size_t(feld)] = true;
         } else {
             const size_t vorher = e.weitere.size();
-            behalten(f); // empty ones too: a rewrite copies every frame as it stands
+            behalten(f, schon); // empty ones too: a rewrite copies every frame as it stands
             if (jahr23 && e.weitere.size() > vorher) {
                 daten23 << *jahr23;
                 daten23Stellen.push_back(qsizetype(vorher));
             }
         }
     }
-    if (!e.unlesbarerFrame.isEmpty())
-        e.framesGelesen = false;
+    if ((felderBudget.erschöpft && !aufgeben[0]) || (budget.erschöpft && !aufgeben[1]))
+        return Id3v2LesenMit(tag, sammeln, {aufgeben[0] || felderBudget.erschöpft, aufgeben[1] || budget.erschöpft});
     if (haupt == 4)
         Nach23Übertragen(e, datum, datumFrame, kandidaten);
     if (!daten23Stellen.empty() && !gelesen[kJahr]) {
@@ -1149,6 +1288,13 @@ Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
         e.feldFrames = {};
     }
     return e;
+}
+
+} // namespace
+
+Id3v2Ergebnis Id3v2Lesen(QByteArrayView tag, bool sammeln)
+{
+    return Id3v2LesenMit(tag, sammeln, {false, false});
 }
 
 void Id3v2Zurücksetzen(MedienInfo& m)

@@ -50,8 +50,8 @@ const std::array<Id3v2FrameFeld, kId3v2Felder>& Id3v2FrameFelder();
 
 // The 2.3 id of a 2.2 frame id (the standard's table, with the sort frames
 // and the compilation flag a widespread player writes); null when 2.3 has
-// none. A 2.3 tag's frame whose id is such an id padded with a zero byte or
-// a blank is read as that frame too.
+// none. A 2.3 or 2.4 tag's frame whose id is such an id padded with a zero
+// byte or a blank is read as that frame too.
 const char* Id3v2Id23(QByteArrayView id22);
 // A 2.2 frame (6-byte header) in 2.3 form (a picture's image format as a
 // MIME type); none when 2.3 has no form for it or the frame is torn.
@@ -74,8 +74,9 @@ struct Id3v2Ergebnis {
     // Frames without a field of their own, in tag order, in 2.3 layout
     // (plain sizes, no unsynchronisation, texts in 2.3 encodings:
     // Id3v2FrameFür23, a compressed frame uncompressed where that changes
-    // it; 2.4's TDOR as TORY, TIPL and TMCL as one IPLS; a padded 2.2 id of
-    // a 2.3 tag as its 2.3 id);
+    // it, as it stands where it cannot be unpacked; 2.4's TDOR as TORY,
+    // TIPL and TMCL as one IPLS; a padded 2.2 id as its 2.3 id); a frame of
+    // a field that cannot be unpacked is here too when gathered;
     // " " for a 2.2 tag that has such frames. Frames with
     // odd ids are among them; ids not beginning with a letter are not. Of
     // several comments (or links) without a description the first is the
@@ -89,7 +90,8 @@ struct Id3v2Ergebnis {
     // Not gathered: the frame each field was read from, in the form of
     // `weitere` (a 2.4 frame as 2.3 holds it: its values joined with "/",
     // genre numbers as "(17)", the recording time TDRC as TYER with TDAT and
-    // TIME); several frames of one id one behind the other, in their order;
+    // TIME); several frames of one id one behind the other, in their order,
+    // one that cannot be unpacked among them;
     // a 2.3 tag's TDRC where it has no TYER; empty when the field had none
     // or its frame carries nothing.
     std::array<QByteArray, kId3v2Felder> feldFrames;
@@ -104,8 +106,7 @@ struct Id3v2Ergebnis {
     QByteArray weitereFrames22;
     // False when the frames could not all be walked (a 2.2 tag compressed as
     // a whole, a broken extended header, a torn or unreadable frame with
-    // bytes behind it) or a field's compressed frame could not be read: a
-    // rewrite would lose what was not read.
+    // bytes behind it): a rewrite would lose what was not read.
     bool framesGelesen = false;
     // Where the walk went wrong, when it did: the offset in the tag (from
     // its header; in the frames as they read without unsynchronisation) of
@@ -115,14 +116,26 @@ struct Id3v2Ergebnis {
     // no frame was walked (the cases above).
     qint64 unlesbarAb = -1;
     QByteArray unlesbarId;
-    // The id of the first frame read for a field whose compressed data do
-    // not decompress (or claim more than they can hold); empty when there
-    // is none. The walk went on behind it; the frame is kept as it stands.
-    QByteArray unlesbarerFrame;
+    // Per field, the id of its first frame whose compressed data could not
+    // be read: they do not decompress (or claim more than they can hold),
+    // or they would unpack past what one tag's frames may unpack to
+    // (`unlesbarZuGroß`). Empty when there is none. The walk went on behind
+    // it; the frame is kept as it stands (a text field's among its
+    // `feldFrames`, the others in `weitere`), so the field keeps it while
+    // unchanged, and a changed field would lose it.
+    std::array<QByteArray, kId3v2Felder> unlesbar;
+    std::array<bool, kId3v2Felder> unlesbarZuGroß{};
+    // The id of the first compressed frame of a 2.4 tag whose 2.3 form
+    // needs its content, which would unpack past that budget; empty when
+    // there is none.
+    QByteArray zuGroßFür23;
     // The id of the first frame of a 2.4 tag that the 2.3 form cannot hold
     // (it is not among the frames above); empty when there is none.
     QByteArray nichtÜbertragbar;
 };
+
+// Tests: the bytes unpacked from compressed frames in this process so far.
+qint64 Id3v2EntpackteBytes();
 
 // Parses the tag whose header starts at tag[0]. `tag` may end before the
 // size the header declares (a cut file): only frames that lie wholly inside

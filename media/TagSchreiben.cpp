@@ -809,8 +809,6 @@ Fehler Unlesbar(MedienDatei& datei, const AlterTag& alt)
         return grund(QStringLiteral("Das Feld '%1' ist beschädigt.").arg(FrameName(id)));
     };
     if (e.unlesbarAb < 0) {
-        if (!e.unlesbarerFrame.isEmpty())
-            return beschädigt(e.unlesbarerFrame);
         if (e.kopf.haupt == 2 && (e.kopf.flags & 0x40))
             return grund(QString::fromUtf8(kGanzKomprimiert));
         if (e.kopf.ErweiterterKopf())
@@ -827,6 +825,22 @@ Fehler Unlesbar(MedienDatei& datei, const AlterTag& alt)
     if (!e.unlesbarId.isEmpty())
         return beschädigt(e.unlesbarId);
     return grund(QString::fromUtf8(kDatenImPadding));
+}
+
+// A field the record changes whose old frames are not all read (compressed
+// data that cannot be unpacked): its new frame would leave that one beside
+// it, or lose it.
+std::optional<Fehler> UnlesbarGeändert(const MedienInfo& m, const Id3v2Ergebnis& e)
+{
+    const auto& tabelle = Id3v2FrameFelder();
+    for (size_t i = 0; i < tabelle.size(); ++i) {
+        if (e.unlesbar[i].isEmpty() || m.*tabelle[i].feld == e.felder[i])
+            continue;
+        const QString grund = e.unlesbarZuGroß[i] ? QStringLiteral("Das Feld '%1' ist zu groß, um entpackt zu werden.")
+                                                  : QStringLiteral("Das Feld '%1' ist beschädigt.");
+        return Fehler{EINVAL, QString::fromUtf8(kNichtLesbar) + QLatin1Char(' ') + grund.arg(FrameName(e.unlesbar[i])), false, true};
+    }
+    return std::nullopt;
 }
 
 // The ID3v2 part of a save: the old tag read and checked, the new one built
@@ -867,6 +881,17 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
             fehler = V2Meldung(pfad, NichtÜbertragbar(haupt, alt.inhalt.nichtÜbertragbar));
             return false;
         }
+        if (!alt.inhalt.zuGroßFür23.isEmpty()) {
+            fehler = V2Meldung(pfad, {EINVAL, QStringLiteral("Der vorhandene ID3v2.%1-TAG enthält das Feld '%2', das zu groß ist, "
+                                                             "um es zu entpacken und in die Version 2.3 zu übertragen.")
+                                                  .arg(haupt)
+                                                  .arg(FrameName(alt.inhalt.zuGroßFür23))});
+            return false;
+        }
+        if (const std::optional<Fehler> unlesbar = UnlesbarGeändert(*p.m, alt.inhalt)) {
+            fehler = V2Meldung(pfad, *unlesbar);
+            return false;
+        }
         if (haupt == 2) {
             for (const QByteArray& frame22 : alt.inhalt.weitere) {
                 std::optional<QByteArray> frame = Id3v2Frame22Für23(frame22);
@@ -879,13 +904,6 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
         } else {
             p.weitere = alt.inhalt.weitere;
         }
-        // In a 2.4 tag a 2.2 id padded to four bytes is an odd id; a 2.3 tag
-        // would make it that 2.2 frame (readers take it so there): another field.
-        for (const QByteArray& f : p.weitere)
-            if (haupt == 4 && (f[3] == 0 || f[3] == ' ') && Id3v2Id23(QByteArrayView(f).first(3))) {
-                fehler = V2Meldung(pfad, NichtÜbertragbar(haupt, QByteArrayView(f).first(4)));
-                return false;
-            }
         for (size_t i = 0; i < size_t(kId3v2Felder); ++i) {
             const QByteArray& frame = alt.inhalt.feldFrames[i];
             p.herkunft.frames[i] = haupt == 2 && !frame.isEmpty() ? Frames22Übertragen(frame) : frame;

@@ -29,9 +29,11 @@
 // without a description); no other comment or link is dropped. A 2.2
 // tag's frames, and the 2.2 ids a 2.3 tag holds padded to four bytes, take
 // their 2.3 form. A compressed frame stays compressed while its field is
-// unchanged. A frame the 2.3 form cannot hold, an old tag not read to its
-// end, or a field's compressed frame that does not decompress, refuses the
-// write. So does a file whose content behind its tags is another
+// unchanged; one that cannot be unpacked (broken, or past what one tag may
+// unpack to) stays as it stands. A frame the 2.3 form cannot hold (or not
+// without the content that cannot be unpacked), an old tag not read to its
+// end, or a changed field one of whose frames cannot be unpacked, refuses
+// the write. So does a file whose content behind its tags is another
 // container's (RIFF, FLAC, Ogg, MP4, ...): no ID3v2 tag is written into
 // it, nor one taken out.
 

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -107,6 +108,9 @@ private:
 QLineEdit* Feld(QWidget* parent, const char* name, int maxLänge = 0)
 {
     auto* t = benannt(new QLineEdit(parent), name);
+    // A box cuts what it is given at 32767 characters by default: a longer
+    // text read from a file (lyrics in a comment) would be saved cut.
+    t->setMaxLength(std::numeric_limits<int>::max());
     if (maxLänge > 0)
         t->setValidator(new Tippregel(t, maxLänge));
     return t;

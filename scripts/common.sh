@@ -24,4 +24,4 @@ kalvero_build() {
     cmake --build "$ordner" -j"$(nproc)"
 }
 
-KALVERO_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n)
+KALVERO_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-translations-l10n zlib1g-dev)

@@ -954,3 +954,34 @@ TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
         f->hide();
     }
 }
+
+// A comment longer than a line box holds by default (lyrics, a log of
+// 120,000 characters, compressed or not) is shown whole, and a save of the
+// title alone keeps its frame byte for byte: TagLib reads all of it after.
+TEST_F(Mp3TagEditor, ALongCommentIsShownWholeAndKeptWhenTheTitleIsSaved)
+{
+    QString text(120000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(0x41 + (i * 7919) % 0x20E));
+    const Id3v2Frame kommentar = KommentarFrame(text, QString(), Kodierung::Utf16Bom);
+    Id3v2Frame gepackt = kommentar;
+    gepackt.daten = BigEndian32(quint32(kommentar.daten.size())) + qCompress(kommentar.daten).mid(4);
+    gepackt.format = 0x80;
+    for (const Id3v2Frame& frame : {kommentar, gepackt}) {
+        SCOPED_TRACE(frame.format);
+        NeuerIndex();
+        const Id3v2Tag tag{.frames = {TextFrame("TIT2", QStringLiteral("Alt")), frame}, .padding = 100};
+        const qint32 e = Eintrag(QStringLiteral("lang%1.mp3").arg(frame.format), tag.Bytes() + Frames(Frame(), 50));
+        Öffnen({e});
+        Klicken(f->optOptionen[1]);
+        EXPECT_TRUE(f->txtv2Kommentar->text() == text);
+        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
+        Klicken(f->cmdTagSpeichernV2);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        EXPECT_TRUE(DateiInhalt(Pfad(e)).contains(Id3v2Tag{.frames = {frame}}.Bytes().mid(10)));
+        TagLib::MPEG::File t(QFile::encodeName(Pfad(e)).constData(), false);
+        ASSERT_TRUE(t.ID3v2Tag());
+        EXPECT_EQ(t.ID3v2Tag()->title().to8Bit(true), "Neu");
+        EXPECT_TRUE(QString::fromStdWString(t.ID3v2Tag()->comment().toWString()) == text);
+    }
+}

@@ -23,6 +23,7 @@
 
 #include <optional>
 
+
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -645,9 +646,11 @@ TEST_F(FeldFrames, CompressedFramesAreReadAndKeptUntilTheirFieldIsTyped)
 
 // A compressed frame that cannot be read (a broken stream, a size that no
 // stream of its length can give): the reading goes on behind it and shows
-// the field empty; a write is refused saying which frame, the file stays as
-// it was; the tag can still be removed.
-TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
+// the field empty. It is kept as it stands (a 2.4 one in 2.3 layout): a
+// write of another field keeps it, and every reader sees after it what it
+// saw before; a write of its own field is refused saying which frame, the
+// file stays as it was; the tag can still be removed.
+TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnField)
 {
     const Id3v2Frame titel = TextFrame("TIT2", "Alter Titel");
     QByteArray kaputt = Zlib(titel.daten);
@@ -655,18 +658,21 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
     const struct Fall {
         const char* name;
         int version;
-        Id3v2Frame frame;
+        std::optional<quint32> größe;
+        std::optional<QByteArray> strom;
     } fälle[] = {
-        {"2.3 kaputter Strom", 3, Gepackt(titel, 3, {}, kaputt)},
-        {"2.3 abgeschnittener Strom", 3, Gepackt(titel, 3, {}, Zlib(titel.daten).chopped(4))},
-        {"2.3 2 GiB", 3, Gepackt(titel, 3, 0x80000000u)},
-        {"2.4 256 MiB", 4, Gepackt(titel, 4, 0x0FFFFFFFu)},
-        {"2.4 kein zlib", 4, Gepackt(titel, 4, 100, QByteArray("zlib"))},
+        {"2.3 kaputter Strom", 3, {}, kaputt},
+        {"2.3 abgeschnittener Strom", 3, {}, Zlib(titel.daten).chopped(4)},
+        {"2.3 2 GiB", 3, 0x80000000u, {}},
+        {"2.4 256 MiB", 4, 0x0FFFFFFFu, {}},
+        {"2.4 kein zlib", 4, 100, QByteArray("zlib")},
     };
+    QStringList vorher, nachher;
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
+        const Id3v2Frame frame = Gepackt(titel, fall.version, fall.größe, fall.strom);
         const QByteArray d
-            = Id3v2Tag{.version = fall.version, .frames = {fall.frame, TextFrame("TPE1", "Interpret")}, .padding = 100}.Bytes() + audio;
+            = Id3v2Tag{.version = fall.version, .frames = {frame, TextFrame("TPE1", "Interpret")}, .padding = 100}.Bytes() + audio;
         const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3", d);
         MedienInfo m;
         ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
@@ -676,17 +682,42 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadRefusesTheWrite)
         EXPECT_EQ(dump["Mp3_ID3v2_Titel"].toString(), "");
         EXPECT_EQ(dump["Mp3_ID3v2_Interpret"].toString(), "Interpret");
 
-        for (const char* änderung : {"Mp3_ID3v2_Titel=Neu", "Mp3_ID3v2_Jahr=1999"}) {
-            const Lauf l = Werkzeug("tag-write", {pfad, "v2", änderung});
-            EXPECT_EQ(l.code, 2);
-            EXPECT_TRUE(l.fehler.endsWith("Der ID3v2-TAG der Datei '" + pfad.toUtf8()
-                                          + "' konnte nicht gespeichert werden.\nDie Felder des vorhandenen ID3v2-TAGs können "
-                                            "nicht gelesen werden. Das Feld 'TIT2' ist beschädigt. (Fehler 22).\n"))
-                << l.fehler.toStdString();
-            EXPECT_EQ(Teilen(pfad), std::pair(d.left(d.size() - audio.size()), audio));
-        }
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Titel=Neu"});
+        EXPECT_EQ(l.code, 2);
+        EXPECT_TRUE(l.fehler.endsWith("Der ID3v2-TAG der Datei '" + pfad.toUtf8()
+                                      + "' konnte nicht gespeichert werden.\nDie Felder des vorhandenen ID3v2-TAGs können "
+                                        "nicht gelesen werden. Das Feld 'TIT2' ist beschädigt. (Fehler 22).\n"))
+            << l.fehler.toStdString();
+        EXPECT_EQ(Teilen(pfad), std::pair(d.left(d.size() - audio.size()), audio));
+
+        const QString jahr = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-jahr.mp3", d);
+        vorher << DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-vorher.mp3", d);
+        const Lauf j = Werkzeug("tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
+        ASSERT_EQ(j.code, 0) << j.fehler.toStdString();
+        const auto [neu, rest] = Teilen(jahr);
+        EXPECT_EQ(rest, audio);
+        EXPECT_TRUE(neu.contains(Frames23({Gepackt(titel, 3, fall.größe, fall.strom)})));
+        // TagLib too sees what it saw before (the title where it ignores
+        // the size claimed), and the year.
+        const QString taglibVorher = TagLibLesen(vorher.back());
+        ASSERT_TRUE(taglibVorher.endsWith(";Interpret;;0;0")) << taglibVorher.toStdString();
+        EXPECT_EQ(TagLibLesen(jahr), taglibVorher.chopped(1) + "1999");
+        ASSERT_TRUE(Mp3TAGLesenV2(jahr, m, 102400));
+        EXPECT_EQ(m.Mp3_ID3v2_Titel, "");
+        EXPECT_EQ(m.Mp3_ID3v2_Jahr, "1999");
+        nachher << jahr;
+
         EXPECT_EQ(Werkzeug("tag-remove", {pfad, "v2"}).code, 0);
         EXPECT_EQ(Teilen(pfad), std::pair(QByteArray(), audio));
+    }
+    // mutagen sees what it saw before (the title where it ignores the
+    // size claimed), and the year.
+    const QStringList davor = Mutagen(python, vorher), danach = Mutagen(python, nachher);
+    ASSERT_EQ(danach.size(), qsizetype(std::size(fälle)));
+    ASSERT_EQ(davor.size(), qsizetype(std::size(fälle)));
+    for (qsizetype i = 0; i < danach.size(); ++i) {
+        EXPECT_TRUE(davor[i].endsWith("TPE1=Interpret ; TDRC=")) << davor[i].toStdString();
+        EXPECT_EQ(danach[i], QString(davor[i]).replace(" ; TDRC=", " TYER=1999 ; TDRC=1999"));
     }
 }
 
@@ -810,4 +841,413 @@ TEST_F(FeldFrames, FramesOfSizeZeroOrWithoutAProperIdHideNoTypedField)
         EXPECT_TRUE(g.contains("TIT2=Neuer Titel TPE1=Neue Band")) << g.toStdString();
         EXPECT_TRUE(g.endsWith("; TDRC=2024")) << g.toStdString();
     }
+}
+
+namespace {
+
+// A test tool run as a process whose address space is bounded to 2 GiB (an
+// unbounded reading fails there, not in the machine): its exit code and its
+// peak resident memory in KiB. Started by a small python process: a child
+// of this one would count this one's memory, which it copies, as its own.
+struct Verbrauch {
+    int code = -1;
+    long spitzeKiB = 0;
+};
+Verbrauch Gemessen(const QString& python, const char* name, const QStringList& argumente)
+{
+    const char* const skript = R"(
+import resource, subprocess, sys
+def grenze():
+    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=grenze)
+print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+)";
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(skript),
+                                QCoreApplication::applicationDirPath() + "/../tools/" + name}
+                        + argumente);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    const QList<QByteArray> teile = p.readAllStandardOutput().trimmed().split(' ');
+    if (teile.size() != 2)
+        return {};
+    return {teile[0].toInt(), teile[1].toLong()};
+}
+
+// A text of `n` characters that deflate cannot pack much: letters drawn
+// from the Latin ranges of Unicode.
+QString Zufallstext(qsizetype n)
+{
+    QString t(n, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (qsizetype i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        t[i] = QChar(char16_t(0x41 + (x >> 16) % 0x20E));
+    }
+    // No control characters among them: the reader would take them out.
+    return t;
+}
+
+} // namespace
+
+// The compressed frames of one tag unpack to a bounded number of bytes
+// together, however many there are and whatever they unpack to: a tag of
+// 20 or 200 title frames of 64 MiB each reads in a bounded memory, shows
+// the title empty and the rest of the tag; a write of another field keeps
+// the frames byte for byte (a 2.3 tag), or is refused where the 2.3 form of
+// a 2.4 tag's frames would need their content; a write of the title is
+// refused saying why.
+TEST_F(FeldFrames, CompressedFramesUnpackWithinOneBudgetPerTag)
+{
+    const QByteArray groß = QByteArray(1, '\0') + QByteArray((64 << 20) - 1, 'a');
+    const QByteArray strom = Zlib(groß);
+    const QByteArray mittel = QByteArray(1, '\0') + QByteArray((1 << 20) - 1, 'a');
+    const qint64 budget = 8 << 20; // what a tag's reading may unpack, with room
+    const QString titelText = QString((1 << 20) - 1, QLatin1Char('a'));
+    const struct Fall {
+        const char* name;
+        int version, anzahl;
+        bool gelesen;            // the frames of 1 MiB that all fit, else those of 64 MiB
+        const char* jahrFehler;  // the refusal of a year write; none: written
+        const char* titelFehler; // that of a title write
+    } fälle[] = {
+        {"2.3 zwanzig", 3, 20, false, nullptr,
+         "Die Felder des vorhandenen ID3v2-TAGs können nicht gelesen werden. Das Feld 'TIT2' ist zu groß, um entpackt zu werden."},
+        {"2.3 zweihundert", 3, 200, false, nullptr,
+         "Die Felder des vorhandenen ID3v2-TAGs können nicht gelesen werden. Das Feld 'TIT2' ist zu groß, um entpackt zu werden."},
+        {"2.4 zwanzig", 4, 20, false,
+         "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen.",
+         "Der vorhandene ID3v2.4-TAG enthält das Feld 'TIT2', das zu groß ist, um es zu entpacken und in die Version 2.3 zu übertragen."},
+        // Two of 1 MiB are read and shown, and the title can be typed.
+        {"2.3 zwei im Rahmen", 3, 2, true, nullptr, nullptr},
+        {"2.4 zwei im Rahmen", 4, 2, true, nullptr, nullptr},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Id3v2Tag t{.version = fall.version, .frames = {TextFrame("TPE1", "Interpret")}, .padding = 100};
+        const Id3v2Frame titel = fall.gelesen ? Gepackt(RohFrame("TIT2", mittel), fall.version)
+                                              : Gepackt(RohFrame("TIT2", groß), fall.version, {}, strom);
+        for (int i = 0; i < fall.anzahl; ++i)
+            t.frames.push_back(titel);
+        t.frames.push_back(TextFrame("TALB", "Album"));
+        const QByteArray tag = t.Bytes(), d = tag + audio;
+        const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3", d);
+        QStringList titelWerte;
+        for (int i = 0; fall.gelesen && i < fall.anzahl; ++i)
+            titelWerte << titelText;
+        const QString titelGelesen = titelWerte.join(" / ");
+
+        // In this process: what the reading unpacks, the record's and the writer's.
+        const qint64 vorher = Id3v2EntpackteBytes();
+        MedienInfo m;
+        ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+        EXPECT_TRUE(m.Mp3_ID3v2_Titel == titelGelesen);
+        EXPECT_EQ(m.Mp3_ID3v2_Interpret, "Interpret");
+        EXPECT_EQ(m.Mp3_ID3v2_Album, "Album");
+        EXPECT_LT(Id3v2EntpackteBytes() - vorher, budget);
+        const qint64 gelesen = Id3v2EntpackteBytes();
+        const Id3v2Ergebnis e = Id3v2Lesen(tag, false);
+        EXPECT_LT(Id3v2EntpackteBytes() - gelesen, budget);
+        EXPECT_TRUE(e.framesGelesen);
+        EXPECT_EQ(e.unlesbar[12], fall.gelesen ? "" : "TIT2");
+        EXPECT_EQ(e.unlesbarZuGroß[12], !fall.gelesen);
+
+        // As processes: the peak memory against that of the same tools on a
+        // file whose tag of the same size holds nothing compressed.
+        const QByteArray schlicht = Id3v2Tag{.version = fall.version,
+                                             .frames = {TextFrame("TPE1", "Interpret"), RohFrame("PRIV", QByteArray(tag.size() - 200, 'p'))},
+                                             .padding = 100}
+                                        .Bytes()
+                                  + audio;
+        const QString vergleich = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-schlicht.mp3", schlicht);
+        const Verbrauch dumpSchlicht = Gemessen(python, "medieninfo-dump", {vergleich});
+        const Verbrauch dump = Gemessen(python, "medieninfo-dump", {pfad});
+        ASSERT_EQ(dumpSchlicht.code, 0);
+        EXPECT_EQ(dump.code, 0);
+        EXPECT_LT(dump.spitzeKiB - dumpSchlicht.spitzeKiB, 100 * 1024) << dump.spitzeKiB << " " << dumpSchlicht.spitzeKiB;
+        const Verbrauch schreibenSchlicht = Gemessen(python, "tag-write", {vergleich, "v2", "Mp3_ID3v2_Jahr=1999"});
+        ASSERT_EQ(schreibenSchlicht.code, 0);
+        const QString jahr = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + "-jahr.mp3", d);
+        const Verbrauch schreiben = Gemessen(python, "tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
+        EXPECT_EQ(schreiben.code, fall.jahrFehler ? 2 : 0);
+        EXPECT_LT(schreiben.spitzeKiB - schreibenSchlicht.spitzeKiB, 100 * 1024)
+            << schreiben.spitzeKiB << " " << schreibenSchlicht.spitzeKiB;
+
+        if (fall.jahrFehler) {
+            const Lauf l = Werkzeug("tag-write", {jahr, "v2", "Mp3_ID3v2_Jahr=1999"});
+            EXPECT_EQ(l.code, 2);
+            EXPECT_TRUE(l.fehler.contains(fall.jahrFehler)) << l.fehler.toStdString();
+            EXPECT_EQ(Teilen(jahr), std::pair(tag, audio));
+        } else {
+            // Every title frame stands as it stood, one behind the other.
+            const auto [neu, rest] = Teilen(jahr);
+            EXPECT_EQ(rest, audio);
+            QByteArray titelFrames;
+            const QByteArray titel23 = Frames23({fall.gelesen ? Gepackt(RohFrame("TIT2", mittel), 3)
+                                                             : Gepackt(RohFrame("TIT2", groß), 3, {}, strom)});
+            for (int i = 0; i < fall.anzahl; ++i)
+                titelFrames += titel23;
+            EXPECT_TRUE(neu.contains(titelFrames));
+            EXPECT_EQ(neu.count(titel23), fall.anzahl);
+            ASSERT_TRUE(Mp3TAGLesenV2(jahr, m, 102400));
+            EXPECT_EQ(m.Mp3_ID3v2_Jahr, "1999");
+            EXPECT_EQ(m.Mp3_ID3v2_Album, "Album");
+            EXPECT_TRUE(m.Mp3_ID3v2_Titel == titelGelesen);
+        }
+
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Titel=Neu"});
+        if (fall.titelFehler) {
+            EXPECT_EQ(l.code, 2);
+            EXPECT_TRUE(l.fehler.contains(fall.titelFehler)) << l.fehler.toStdString();
+            EXPECT_EQ(Teilen(pfad), std::pair(tag, audio));
+        } else {
+            ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+            EXPECT_EQ(Teilen(pfad).second, audio);
+            EXPECT_EQ(TagLibLesen(pfad), "Neu;Interpret;Album;0;0");
+        }
+    }
+}
+
+// Whether the fields' compressed frames fit the budget is decided for all
+// of them at once, not by their order, which a rewrite changes (the
+// program's own frames stand in its order): a title and an album that do
+// not fit together are both shown empty, before a write and after it, and
+// each stays as it stood; a kept frame in an encoding 2.3 does not know is
+// unpacked for its 2.3 form from a share of its own.
+TEST_F(FeldFrames, TheBudgetDecidesForAllFramesAtOnce)
+{
+    const auto gepackt = [](const char* id, char zeichen, int mib) {
+        const QByteArray körper = QByteArray(1, '\0') + QByteArray((mib << 20) - 1, zeichen);
+        return Gepackt(RohFrame(id, körper), 3);
+    };
+    const Id3v2Frame titel = gepackt("TIT2", 'a', 2), album = gepackt("TALB", 'b', 2);
+    const Id3v2Frame andere = Gepackt(TextFrame("TXXX", Liste({"Quelle", "Plätte"}), Kodierung::Utf8), 3);
+    const QByteArray tag = Id3v2Tag{.frames = {titel, album, andere, TextFrame("TPE1", "Band")}, .padding = 64}.Bytes();
+    const QString pfad = DateiSchreiben(ordner, "beide.mp3", tag + audio);
+    for (const char* jahr : {"1999", "2000"}) {
+        SCOPED_TRACE(jahr);
+        const QJsonObject vorher = Dump(pfad);
+        EXPECT_EQ(vorher["Mp3_ID3v2_Titel"].toString(), "");
+        EXPECT_EQ(vorher["Mp3_ID3v2_Album"].toString(), "");
+        EXPECT_EQ(vorher["Mp3_ID3v2_Interpret"].toString(), "Band");
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", QStringLiteral("Mp3_ID3v2_Jahr=") + jahr});
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        const QJsonObject nachher = QJsonDocument::fromJson(l.aus).object();
+        EXPECT_EQ(nachher["Mp3_ID3v2_Titel"].toString(), "");
+        EXPECT_EQ(nachher["Mp3_ID3v2_Album"].toString(), "");
+        EXPECT_EQ(nachher["Mp3_ID3v2_Jahr"].toString(), jahr);
+        const auto [neu, rest] = Teilen(pfad);
+        EXPECT_EQ(rest, audio);
+        EXPECT_TRUE(neu.contains(Frames23({titel})));
+        EXPECT_TRUE(neu.contains(Frames23({album})));
+        EXPECT_TRUE(neu.contains(Frames23({TextFrame("TXXX", Liste({"Quelle", "Plätte"}), Kodierung::Utf16Bom)})));
+    }
+}
+
+// Within the budget a stream of any size is read: a comment of 120,000
+// characters (lyrics, a log), compressed to more than 64 KiB, is shown and
+// kept by a title write; mutagen and TagLib read it after the write.
+TEST_F(FeldFrames, ALongCompressedCommentIsReadAndKept)
+{
+    const QString text = Zufallstext(120000);
+    const Id3v2Frame kommentar = KommentarFrame(text, QString(), Kodierung::Utf16Bom);
+    ASSERT_GT(Zlib(kommentar.daten).size(), 64 * 1024);
+    const Id3v2Frame andere = TextFrame("TXXX", Liste({"Quelle", "Platte"}), Kodierung::Latin1);
+    QStringList geschrieben;
+    for (const int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        const Id3v2Frame gepackt = Gepackt(kommentar, version);
+        const QString pfad = DateiSchreiben(ordner, QStringLiteral("lang%1.mp3").arg(version),
+                                            Id3v2Tag{.version = version,
+                                                     .frames = {TextFrame("TIT2", "Alt"), gepackt, andere, TextFrame("TPE1", "Band")},
+                                                     .padding = 64}
+                                                    .Bytes()
+                                                + audio);
+        MedienInfo m;
+        ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+        EXPECT_TRUE(m.Mp3_ID3v2_Kommentar == text);
+        EXPECT_TRUE(Dump(pfad)["Mp3_ID3v2_Kommentar"].toString() == text);
+
+        const auto [code, nachher] = TitelSchreiben(pfad);
+        ASSERT_EQ(code, 0);
+        EXPECT_TRUE(nachher["Mp3_ID3v2_Kommentar"].toString() == text);
+        EXPECT_EQ(nachher["Mp3_ID3v2_Titel"].toString(), "Neu");
+        const auto [neu, rest] = Teilen(pfad);
+        EXPECT_EQ(rest, audio);
+        // Unchanged, it stays compressed as it stood.
+        EXPECT_TRUE(neu.contains(Frames23({Gepackt(kommentar, 3)})));
+        EXPECT_TRUE(neu.contains(Frames23({andere})));
+        EXPECT_EQ(TagLibLesen(pfad), "Neu;Band;;0;0");
+        TagLib::MPEG::File f(QFile::encodeName(pfad).constData(), false);
+        ASSERT_TRUE(f.hasID3v2Tag());
+        EXPECT_TRUE(QString::fromStdWString(f.ID3v2Tag()->comment().toWString()) == text);
+        geschrieben << pfad;
+    }
+    const char* const skript = R"(
+import sys
+from mutagen.id3 import ID3
+for pfad in sys.argv[2:]:
+    t = ID3(pfad)
+    erwartet = open(sys.argv[1], encoding='utf-8').read()
+    print(t['COMM::eng'].text[0] == erwartet, t['TIT2'].text[0], t['TPE1'].text[0], t['TXXX:Quelle'].text[0])
+)";
+    QFile soll(ordner.filePath("text.txt"));
+    ASSERT_TRUE(soll.open(QIODevice::WriteOnly));
+    soll.write(text.toUtf8());
+    soll.close();
+    EXPECT_EQ(testhilfe::Python(python, skript, QStringList{soll.fileName()} + geschrieben),
+              QStringList({"True Neu Band Platte", "True Neu Band Platte"}));
+}
+
+// A kept compressed frame of a field the program does not show needs no
+// unpacking on a write where its form stays: a 2.3 tag's text frames in the
+// encodings 2.3 knows are looked at by their first bytes only. Twenty such
+// frames of 64 MiB each cost a write (as a process) no more memory than a
+// tag of the same size without them.
+TEST_F(FeldFrames, KeptCompressedFramesAreNotUnpackedByAWrite)
+{
+    const QByteArray groß = QByteArray(1, '\0') + QByteArray((64 << 20) - 1, 'b');
+    Id3v2Frame tpe2 = Gepackt(RohFrame("TPE2", groß), 3, {}, Zlib(groß));
+    Id3v2Tag t{.frames = {TextFrame("TIT2", "Alt")}, .padding = 64};
+    for (int i = 0; i < 20; ++i)
+        t.frames.push_back(tpe2);
+    const QByteArray tag = t.Bytes();
+    const QString pfad = DateiSchreiben(ordner, "tpe2.mp3", tag + audio);
+    MedienInfo m;
+    ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+    m.Mp3_ID3v2_Jahr = QStringLiteral("1999");
+    const qint64 vorher = Id3v2EntpackteBytes();
+    QString fehler;
+    ASSERT_TRUE(Mp3TAGSpeichernV2(pfad, m, fehler)) << fehler.toStdString();
+    EXPECT_LT(Id3v2EntpackteBytes() - vorher, 20 * 64);
+    const auto [neu, rest] = Teilen(pfad);
+    EXPECT_EQ(rest, audio);
+    EXPECT_EQ(neu.count(Frames23({tpe2})), 20);
+    EXPECT_EQ(TagLibLesen(pfad), "Alt;;;0;1999");
+
+    const QString prozess = DateiSchreiben(ordner, "tpe2-prozess.mp3", tag + audio);
+    const QString schlicht = DateiSchreiben(
+        ordner, "tpe2-schlicht.mp3",
+        Id3v2Tag{.frames = {TextFrame("TIT2", "Alt"), RohFrame("PRIV", QByteArray(tag.size() - 100, 'p'))}, .padding = 64}.Bytes() + audio);
+    const Verbrauch ohne = Gemessen(python, "tag-write", {schlicht, "v2", "Mp3_ID3v2_Jahr=1999"});
+    const Verbrauch mit = Gemessen(python, "tag-write", {prozess, "v2", "Mp3_ID3v2_Jahr=1999"});
+    ASSERT_EQ(ohne.code, 0);
+    EXPECT_EQ(mit.code, 0);
+    EXPECT_LT(mit.spitzeKiB - ohne.spitzeKiB, 16 * 1024) << mit.spitzeKiB << " " << ohne.spitzeKiB;
+    EXPECT_EQ(Teilen(prozess).first.count(Frames23({tpe2})), 20);
+}
+
+// A 2.4 tag with 2.2 ids padded to four bytes is read as a 2.3 tag with
+// them is: the frames they stand for. A rewrite shows every reader what the
+// program showed before: no kept frame turns into another.
+TEST_F(FeldFrames, PaddedVersion22IdsInA24TagAreTheirFrames)
+{
+    const Id3v2Tag alt{.version = 4,
+                       .frames = {RohFrame(QByteArray("TT2\0", 4), TextFrame("", "Alt").daten),
+                                  RohFrame("TP1 ", TextFrame("", QStringLiteral("Interpretin"), Kodierung::Utf8).daten),
+                                  RohFrame(QByteArray("COM\0", 4), KommentarFrame(QStringLiteral("Kommentar")).daten),
+                                  TextFrame("TALB", "Album")},
+                       .padding = 64};
+    const QString pfad = DateiSchreiben(ordner, "v24.mp3", alt.Bytes() + audio);
+    MedienInfo m;
+    ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+    EXPECT_EQ(m.Mp3_ID3v2_Titel, "Alt");
+    EXPECT_EQ(m.Mp3_ID3v2_Interpret, "Interpretin");
+    EXPECT_EQ(m.Mp3_ID3v2_Kommentar, "Kommentar");
+    EXPECT_EQ(m.Mp3_ID3v2_WeitereFrames, "");
+    const QJsonObject dump = Dump(pfad);
+    EXPECT_EQ(dump["Mp3_ID3v2_Kommentar"].toString(), "Kommentar");
+
+    const auto [code, nachher] = TitelSchreiben(pfad);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(nachher["Mp3_ID3v2_Titel"].toString(), "Neu");
+    EXPECT_EQ(nachher["Mp3_ID3v2_Interpret"].toString(), "Interpretin");
+    EXPECT_EQ(nachher["Mp3_ID3v2_Kommentar"].toString(), "Kommentar");
+    const auto [neu, rest] = Teilen(pfad);
+    EXPECT_EQ(rest, audio);
+    QByteArrayList ids = FrameIds(neu);
+    ids.removeAll("PRIV");
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, QByteArrayList({"COMM", "TALB", "TIT2", "TPE1"}));
+    EXPECT_EQ(TagLibLesen(pfad), "Neu;Interpretin;Album;0;0");
+    EXPECT_EQ(testhilfe::Python(python, kAlleFrames, {pfad}),
+              QStringList{"COMM::eng=Kommentar TALB=Album TIT2=Neu TPE1=Interpretin"});
+}
+
+// An empty value among several frames of one field is no value: the field
+// shows the others without a joint, and a case change of what it shows (as
+// a batch makes) writes no joint either.
+TEST_F(FeldFrames, AnEmptyFrameAmongSeveralOfOneIdAddsNoJoint)
+{
+    const struct Fall {
+        const char* name;
+        int version;
+        std::vector<Id3v2Frame> frames;
+    } fälle[] = {
+        {"leer dahinter", 3, {TextFrame("TPE1", "band"), RohFrame("TPE1", QByteArray(1, '\0')), TextFrame("TIT2", "Alt")}},
+        {"leer davor", 3, {RohFrame("TPE1", QByteArray(1, '\0')), TextFrame("TIT2", "Alt"), TextFrame("TPE1", "band")}},
+        {"leer in 2.4", 4, {TextFrame("TPE1", "band", Kodierung::Utf8), RohFrame("TPE1", QByteArray(1, '\3')), TextFrame("TIT2", "Alt")}},
+    };
+    QStringList geschrieben;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(fall.name) + ".mp3",
+                                            Id3v2Tag{.version = fall.version, .frames = fall.frames, .padding = 64}.Bytes() + audio);
+        MedienInfo m;
+        ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+        EXPECT_EQ(m.Mp3_ID3v2_Interpret, "band");
+        const QString gezeigt = Dump(pfad)["Mp3_ID3v2_Interpret"].toString();
+        EXPECT_EQ(gezeigt, "band");
+        const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Interpret=" + gezeigt.toUpper()});
+        ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+        EXPECT_EQ(Teilen(pfad).second, audio);
+        EXPECT_EQ(TagLibLesen(pfad), "Alt;BAND;;0;0");
+        geschrieben << pfad;
+    }
+    EXPECT_EQ(Mutagen(python, geschrieben), QStringList(qsizetype(std::size(fälle)), "TIT2=Alt TPE1=BAND ; TDRC="));
+}
+
+// A compressed 2.3 frame with the grouping flag carries behind its header
+// the size, then the group byte, then the stream (the order of the flags).
+// Read for a field, looked at as a comment, and unpacked where 2.3 needs
+// another encoding (the group byte kept in front); kept by a write.
+TEST_F(FeldFrames, ACompressedFrameWithAGroupByteIsRead)
+{
+    // Read the other way round, the size would be one no stream this short
+    // can give.
+    const QString langerTitel(1000, QLatin1Char('x'));
+    const auto gruppiert = [](const Id3v2Frame& f) {
+        Id3v2Frame g = f;
+        g.daten = BigEndian32(quint32(f.daten.size())) + '\xFF' + Zlib(f.daten);
+        g.format = 0xA0;
+        return g;
+    };
+    const Id3v2Frame titel = gruppiert(TextFrame("TIT2", langerTitel));
+    const Id3v2Frame kommentar = gruppiert(KommentarFrame(QStringLiteral("Gruppe")));
+    const QStringList txxxWerte{QStringLiteral("Quelle"), QStringLiteral("Plätte") + langerTitel};
+    const Id3v2Frame txxx = gruppiert(TextFrame("TXXX", txxxWerte, Kodierung::Utf8));
+    const QByteArray titelKörper = TextFrame("TIT2", langerTitel).daten;
+    ASSERT_GT((quint64(titelKörper.size()) << 8) | 0xFF, 1032 * quint64(Zlib(titelKörper).size()) + 1024);
+    const QByteArray tag = Id3v2Tag{.frames = {titel, kommentar, txxx, TextFrame("TPE1", "Band")}, .padding = 64}.Bytes();
+    const Id3v2Ergebnis e = Id3v2Lesen(tag);
+    EXPECT_EQ(e.felder[12], langerTitel);
+    EXPECT_EQ(e.felder[8], "Gruppe");
+    // 2.3 holds no UTF-8: uncompressed, the group byte in front, UTF-16.
+    const QByteArray txxx23 = QByteArray(1, '\xFF') + TextFrame("", txxxWerte, Kodierung::Utf16Bom).daten;
+    Id3v2Frame erwartet = RohFrame("TXXX", txxx23);
+    erwartet.format = 0x20;
+    EXPECT_EQ(e.weitereFrames, Frames23({erwartet}));
+    const QByteArray kommentarFrame = Frames23({kommentar});
+    EXPECT_TRUE(Id3v2OhneBeschreibung(kommentarFrame));
+
+    const QString pfad = DateiSchreiben(ordner, "gruppe.mp3", tag + audio);
+    const Lauf l = Werkzeug("tag-write", {pfad, "v2", "Mp3_ID3v2_Jahr=1999"});
+    ASSERT_EQ(l.code, 0) << l.fehler.toStdString();
+    const QJsonObject nachher = QJsonDocument::fromJson(l.aus).object();
+    EXPECT_EQ(nachher["Mp3_ID3v2_Titel"].toString(), langerTitel);
+    EXPECT_EQ(nachher["Mp3_ID3v2_Kommentar"].toString(), "Gruppe");
+    const auto [neu, rest] = Teilen(pfad);
+    EXPECT_EQ(rest, audio);
+    EXPECT_TRUE(neu.contains(Frames23({titel})));
+    EXPECT_TRUE(neu.contains(kommentarFrame));
+    EXPECT_TRUE(neu.contains(Frames23({erwartet})));
 }

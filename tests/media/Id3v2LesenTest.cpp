@@ -214,7 +214,8 @@ TEST(Id3v2Lesen, Version24FrameFlags)
     Id3v2Frame titel = RohFrame("TIT2", QByteArray("\x05") + Syncsafe(4) + QByteArray("\0abc", 4));
     titel.format = 0x41;
     // A compressed frame whose data do not decompress: kept raw with 2.3
-    // flags and its size in front, the tag not read whole.
+    // flags and its size in front, marked as its field's frame that cannot
+    // be read.
     Id3v2Frame gepackt = RohFrame("TPE1", Syncsafe(100) + QByteArray("zlib", 4));
     gepackt.format = 0x09;
     gepackt.status = 0x40;
@@ -223,6 +224,8 @@ TEST(Id3v2Lesen, Version24FrameFlags)
     EXPECT_EQ(e.felder[kTitel], "abc");
     EXPECT_EQ(e.felder[kInterpret], "");
     EXPECT_EQ(e.weitereFrames, QByteArray("TPE1") + BigEndian32(8) + QByteArray("\x80\x80", 2) + BigEndian32(100) + QByteArray("zlib"));
+    EXPECT_EQ(e.unlesbar[kInterpret], "TPE1");
+    EXPECT_TRUE(e.framesGelesen);
 }
 
 // Compressed frames are read where their data decompress, behind a group
@@ -243,7 +246,7 @@ TEST(Id3v2Lesen, CompressedFrames)
         int version;
         Id3v2Frame frame;
         const char* titel;
-        const char* unlesbar; // the frame that stops a write
+        const char* unlesbar; // the title's frame that cannot be unpacked
     } fälle[] = {
         {"2.3", 3, frame(BigEndian32(n) + strom, 0x80), "gepackt", ""},
         {"2.3 mit Gruppe", 3, frame(BigEndian32(n) + '\x07' + strom, 0xA0), "gepackt", ""},
@@ -260,8 +263,10 @@ TEST(Id3v2Lesen, CompressedFrames)
         SCOPED_TRACE(f.name);
         const Id3v2Ergebnis e = EinFrame(f.frame, f.version);
         EXPECT_EQ(e.felder[kTitel], QString::fromUtf8(f.titel));
-        EXPECT_EQ(e.unlesbarerFrame, QByteArray(f.unlesbar));
-        EXPECT_EQ(e.framesGelesen, !*f.unlesbar);
+        EXPECT_EQ(e.unlesbar[kTitel], QByteArray(f.unlesbar));
+        EXPECT_FALSE(e.unlesbarZuGroß[kTitel]);
+        // The walk goes on behind it: the frame is kept as it stands.
+        EXPECT_TRUE(e.framesGelesen);
     }
 }
 

@@ -886,9 +886,6 @@ TEST_F(TagSchreiben, AnOldTagThe23FormCannotCarryWholeRefusesTheWrite)
         {mit(4, frame("PRIV", {}, 0x04)), nicht23(4, "PRIV")},
         {mit(4, frame("GEOB", QByteArray("\0\1", 2), 0x01)), nicht23(4, "GEOB")},
         {mit(2, RohFrame("CRM", QByteArray("owner\0xx", 8))), nicht23(2, "CRM")},
-        // A 2.2 id padded to four bytes is an odd id in 2.4, a track in 2.3.
-        {mit(4, RohFrame(QByteArray("TRK\0", 4), QByteArray("\0" "7", 2))), nicht23(4, "TRK?")},
-        {mit(4, RohFrame("TRK ", QByteArray("\0" "7", 2))), nicht23(4, "TRK ")},
     };
     int n = 0;
     for (const auto& [tag, warum] : fälle) {
