@@ -51,6 +51,9 @@ constexpr int kParallelMax = 8;
 constexpr qint32 kSpeichernFortschrittAlle = 100;
 constexpr size_t kSchreibPuffer = 256 * 1024;
 
+// How many threads the loader takes at most.
+int ladeTeile() { return g_stufen.teile > 0 ? g_stufen.teile : ParallelTeile(kParallelMax); }
+
 QString systemFehlerText(int nummer) { return FehlerText(SystemfehlerBeschreibung(nummer), nummer); }
 
 // Hands the buffer to the file in pieces (a huge value is not copied whole
@@ -298,7 +301,7 @@ private:
             qint64 einträge = 0;
         };
         std::vector<Stück> stücke(grenzen.size() - 1);
-        ParallelStückweise(ParallelTeile(kParallelMax), int(stücke.size()), [&](int t) {
+        ParallelStückweise(ladeTeile(), int(stücke.size()), [&](int t) {
             Stück& s = stücke[size_t(t)];
             const size_t von = grenzen[size_t(t)], länge = grenzen[size_t(t) + 1] - von;
             while (s.gelesen < länge) {
@@ -530,7 +533,7 @@ struct VorabGesichert {
 void einträgeLesen(Index& idx, QByteArrayView text, qint64 geschätzt, TextSpeicher& texte, bool fortschritt,
                    QObject* aufrufer)
 {
-    const int teile = ParallelTeile(kParallelMax);
+    const int teile = ladeTeile();
     // A large file's records are made by a thread of their own while the
     // text is split into lines: room for as many entries as there likely
     // are, unless that is more than the bytes hold in lines of a likely

@@ -56,5 +56,6 @@ struct IndexLadenStufen {
     qsizetype teilMindestens = 1 << 20;  // bytes: the least piece of the text split into lines at once
     size_t lesenAb = size_t(8) << 20;    // bytes: a file read in pieces at once
     size_t lesenStück = size_t(2) << 20; // bytes, a power of two: such a piece (a huge page)
+    int teile = 0;                       // threads at most; 0: one per processor (at most 8)
 };
 void IndexLadenStufenSetzen(const IndexLadenStufen& stufen);

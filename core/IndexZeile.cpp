@@ -552,7 +552,7 @@ qsizetype üblichesEnde(QByteArrayView text, QByteArrayView üblich, qsizetype& 
 
 bool EintragszeileMöglich(QByteArrayView text)
 {
-    if (!QByteArrayView("#TAG:").startsWith(text.first(std::min<qsizetype>(text.size(), 5))))
+    if (text.isEmpty() || !QByteArrayView("#TAG:").startsWith(text.first(std::min<qsizetype>(text.size(), 5))))
         return false;
     const qint64 ende = werteEndeSchnell(text);
     // -1: no "|" after two lengths, or none before the text is cut short.
