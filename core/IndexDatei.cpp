@@ -21,6 +21,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <bit>
 #include <exception>
 
 #include <cerrno>
@@ -868,7 +869,12 @@ void einträgeNachlesen(Index& idx, bool altesFormat, QObject* aufrufer)
 
 void IndexZustandGeändert() { IndexEreignisMelden(IndexEreignis::Geladen, hauptIndex()); }
 void IndexDateiSperreWartezeitSetzen(int ms) { g_sperreWartezeit = ms; }
-void IndexLadenStufenSetzen(const IndexLadenStufen& stufen) { g_stufen = stufen; }
+void IndexLadenStufenSetzen(const IndexLadenStufen& stufen)
+{
+    g_stufen = stufen;
+    g_stufen.füllStück = std::max(g_stufen.füllStück, 1);
+    g_stufen.lesenStück = std::bit_ceil(std::max<size_t>(g_stufen.lesenStück, 1));
+}
 
 // --- writer ---------------------------------------------------------------------------
 
