@@ -1,5 +1,7 @@
 // Saves and loads an index of N entries (default 100,000) and reads the same
-// file's bytes without parsing, for comparison. Prints "figure NAME VALUE UNIT".
+// file's bytes without parsing, for comparison; loads the same entries with
+// comments of several lines against them in one line. Prints "figure NAME
+// VALUE UNIT".
 //   bench_index_file [N] [FILE]   (FILE: where the index file is written and kept)
 
 #include "core/Einstellungen.h"
@@ -16,8 +18,11 @@
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
+#include <cstring>
 #include <random>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,15 +122,18 @@ Index beispielIndex(int n)
     return idx;
 }
 
-double rssMb()
+// A line of /proc/self/status in MB ("VmRSS:", "VmHWM:").
+double statusMb(const char* schlüssel)
 {
     std::ifstream status("/proc/self/status");
     std::string zeile;
     while (std::getline(status, zeile))
-        if (zeile.rfind("VmRSS:", 0) == 0)
-            return std::stod(zeile.substr(6)) / 1024.0;
+        if (zeile.rfind(schlüssel, 0) == 0)
+            return std::stod(zeile.substr(std::strlen(schlüssel))) / 1024.0;
     return 0;
 }
+
+double rssMb() { return statusMb("VmRSS:"); }
 
 void figur(const char* name, double wert, const char* einheit) { std::printf("figure %s %.2f %s\n", name, wert, einheit); }
 
@@ -158,6 +166,83 @@ double riesenzeileMb(const QString& datei)
         if (zeile.rfind("VmHWM:", 0) == 0)
             return std::stod(zeile.substr(6)) / 1024.0;
     return -1;
+}
+
+// Peak memory growth (MB) of loading `datei` in a process of its own, and
+// the load's time (ms) there; negative when the load failed.
+std::pair<double, double> imKindLaden(const QString& datei, int n)
+{
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        return {-1, -1};
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double vorher = statusMb("VmRSS:");
+        QElapsedTimer uhr;
+        uhr.start();
+        Index idx;
+        double werte[2] = {-1, -1};
+        if (DateiLaden(idx, datei) && idx.lngIndexAnzahl == n)
+            werte[1] = double(uhr.nsecsElapsed()) / 1e6, werte[0] = statusMb("VmHWM:") - vorher;
+        const bool ok = ::write(rohr[1], werte, sizeof werte) == sizeof werte;
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    double werte[2] = {-1, -1};
+    if (kind < 0 || ::read(rohr[0], werte, sizeof werte) != sizeof werte)
+        werte[0] = werte[1] = -1;
+    ::close(rohr[0]);
+    int status = 0;
+    if (kind > 0)
+        ::waitpid(kind, &status, 0);
+    return {werte[0], werte[1]};
+}
+
+// The same entries twice, each with a comment of several lines, some of
+// them beginning "#TAG:" (line ends LF and CR LF), and each with that comment
+// in one line; their load time and peak memory, the first against the second.
+bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, double& speicherVerhältnis)
+{
+    const QString mit = ordner + QStringLiteral("/lf.kvx"), ohne = ordner + QStringLiteral("/plain.kvx");
+    for (const bool umbrüche : {true, false}) {
+        Index idx = beispielIndex(n);
+        // "\n\n" becomes CR LF below: the writer writes a CR in a value as LF.
+        const QString ende = umbrüche ? QStringLiteral("\n") : QStringLiteral(" ");
+        const QString zwei = umbrüche ? QStringLiteral("\n\n") : QStringLiteral("  ");
+        for (int i = 1; i <= n; ++i)
+            idx.IndexDaten[size_t(i)].Mp3_ID3v1_Kommentar = QStringLiteral("Gesungen von allen") + ende
+                                                            + QStringLiteral("#TAG:Chor 1/2|x") + ende
+                                                            + QStringLiteral("zweite Strophe %1").arg(i) + zwei
+                                                            + QStringLiteral("#TAG:Ende");
+        const QString datei = umbrüche ? mit : ohne;
+        if (!DateiSpeichern(idx, datei, false))
+            return false;
+        if (umbrüche) {
+            QFile f(datei);
+            if (!f.open(QIODevice::ReadWrite))
+                return false;
+            QByteArray b = f.readAll();
+            b.replace("\n\n", "\r\n");
+            if (!f.seek(0) || f.write(b) != b.size())
+                return false;
+        }
+    }
+    // Best of three each, in turns.
+    double zeit[2] = {1e9, 1e9}, speicher[2] = {1e9, 1e9};
+    for (int runde = 0; runde < 3; ++runde)
+        for (int k = 0; k < 2; ++k) {
+            const auto [mb, ms] = imKindLaden(k == 0 ? mit : ohne, n);
+            if (mb < 0)
+                return false;
+            speicher[k] = std::min(speicher[k], mb);
+            zeit[k] = std::min(zeit[k], ms);
+        }
+    zeitVerhältnis = zeit[0] / zeit[1];
+    speicherVerhältnis = speicher[0] / speicher[1];
+    QFile::remove(mit);
+    QFile::remove(ohne);
+    return true;
 }
 
 } // namespace
@@ -218,5 +303,11 @@ int main(int argc, char** argv)
     figur("load_vs_read", laden / lesen, "ratio");
     figur("rss_mb", rssMb(), "MB");
     figur("huge_line_rss_mb", riesenzeile, "MB");
+
+    double zeitVerhältnis = 0, speicherVerhältnis = 0;
+    if (!zeilenInWerten(n, ordner.path(), zeitVerhältnis, speicherVerhältnis))
+        return 1;
+    figur("load_lf_values_vs_plain", zeitVerhältnis, "ratio");
+    figur("rss_lf_values_vs_plain", speicherVerhältnis, "ratio");
     return 0;
 }

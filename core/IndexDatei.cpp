@@ -22,6 +22,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <bit>
 #include <exception>
 
 #include <cerrno>
@@ -46,13 +47,14 @@ constexpr qint32 kStartKapazität = 1000;
 constexpr qint32 kWachstumBasis = 100;
 constexpr qint32 kWachstum = 2000;
 constexpr qint32 kFortschrittAlleEinträge = 500;
-constexpr qint32 kParallelAb = 20000;
-constexpr qint32 kFüllStück = 256;
-constexpr size_t kParallelLesenAb = size_t(8) << 20;
+IndexLadenStufen g_stufen;
 constexpr qsizetype kKürzesteZeile = 48;
 constexpr int kParallelMax = 8;
 constexpr qint32 kSpeichernFortschrittAlle = 100;
 constexpr size_t kSchreibPuffer = 256 * 1024;
+
+// How many threads the loader takes at most.
+int ladeTeile() { return g_stufen.teile > 0 ? g_stufen.teile : ParallelTeile(kParallelMax); }
 
 QString systemFehlerText(int nummer) { return FehlerText(SystemfehlerBeschreibung(nummer), nummer); }
 
@@ -186,9 +188,15 @@ void großeSeiten(void* anfang, size_t länge)
 
 // --- reading ------------------------------------------------------------------------
 
-// Whether a line that may be an entry line begins at `p`: "#TAG:" behind a
-// line end (as every entry line after the first line begins).
-bool eintragBei(const char* p) { return (p[-1] == '\n' || p[-1] == '\r') && std::memcmp(p, "#TAG:", 5) == 0; }
+// Whether a line that may be an entry line begins at `p` (with what is read
+// of the file up to `bis`): behind a line end (as every entry line after the
+// first line begins), one whose lengths lead to a line end. A line inside a
+// value (a comment of several lines) seldom does.
+bool eintragBei(const char* p, const char* bis)
+{
+    return (p[-1] == '\n' || p[-1] == '\r') && std::memcmp(p, "#TAG:", 5) == 0
+           && EintragszeileMöglich(QByteArrayView(p, bis - p));
+}
 
 // How many such lines begin at p in [von, bis - 5].
 qint64 eintragsanfängeZählen(const char* von, const char* bis)
@@ -198,7 +206,7 @@ qint64 eintragsanfängeZählen(const char* von, const char* bis)
         p = static_cast<const char*>(std::memchr(p, '#', size_t(bis - p - 4)));
         if (!p)
             break;
-        anzahl += eintragBei(p);
+        anzahl += eintragBei(p, bis);
     }
     return anzahl;
 }
@@ -234,8 +242,8 @@ public:
     QByteArrayView Daten() const { return QByteArrayView(m_daten, qsizetype(m_größe)); }
     // Whether a zero byte is among them.
     bool MitNull() const { return m_null; }
-    // At least as many as the entry lines after the first line.
-    qint64 EintragszeilenHöchstens() const { return m_einträge; }
+    // About as many as the entry lines after the first line (eintragBei).
+    qint64 EintragszeilenGeschätzt() const { return m_einträge; }
 
 private:
     char* m_daten = nullptr;
@@ -280,8 +288,8 @@ private:
         // A large file is read in pieces at once, one huge page of the memory
         // each.
         std::vector<size_t> grenzen{0};
-        if (größe >= kParallelLesenAb) {
-            constexpr uintptr_t kSeite = uintptr_t(2) << 20;
+        if (größe >= g_stufen.lesenAb) {
+            const uintptr_t kSeite = g_stufen.lesenStück;
             const uintptr_t a = reinterpret_cast<uintptr_t>(m_daten);
             for (size_t g = size_t(((a + kSeite - 1) & ~(kSeite - 1)) - a); g < größe; g += kSeite)
                 if (g > 0)
@@ -295,7 +303,7 @@ private:
             qint64 einträge = 0;
         };
         std::vector<Stück> stücke(grenzen.size() - 1);
-        ParallelStückweise(ParallelTeile(kParallelMax), int(stücke.size()), [&](int t) {
+        ParallelStückweise(ladeTeile(), int(stücke.size()), [&](int t) {
             Stück& s = stücke[size_t(t)];
             const size_t von = grenzen[size_t(t)], länge = grenzen[size_t(t) + 1] - von;
             while (s.gelesen < länge) {
@@ -326,7 +334,7 @@ private:
         }
         for (size_t t = 1; t + 1 < grenzen.size() && grenzen[t] < m_größe; ++t)
             for (size_t p = std::max<size_t>(grenzen[t], 5) - 4; p <= grenzen[t] && p + 5 <= m_größe; ++p)
-                m_einträge += eintragBei(m_daten + p);
+                m_einträge += eintragBei(m_daten + p, m_daten + m_größe);
         return 0;
     }
 };
@@ -471,11 +479,18 @@ void platzReservieren(Index& idx, qint32 kapazität)
 
 // Makes the records up to `kapazität` (room reserved) in steps, each told in
 // `gemacht` to the threads that fill them; -1 there when making failed.
-void datensätzeMachen(Index& idx, qint32 kapazität, std::atomic<qint32>& gemacht)
+// `bisZu` (when given) tells how far of a step's records may be made yet
+// (the step's end at most); making ends where it allows no more.
+void datensätzeMachen(Index& idx, qint32 kapazität, std::atomic<qint32>& gemacht,
+                      const std::function<qint32(qint32)>& bisZu = {})
 {
     try {
         for (qint32 g = idx.Kapazität(); g < kapazität;) {
-            g = std::min(g + kFüllStück, kapazität);
+            const qint32 schritt = std::min(g + g_stufen.füllStück, kapazität);
+            const qint32 weiter = bisZu ? std::min(bisZu(schritt), schritt) : schritt;
+            if (weiter <= g)
+                break;
+            g = weiter;
             idx.IndexDatenDimensionieren(g, true);
             gemacht.store(g);
             gemacht.notify_all();
@@ -487,16 +502,46 @@ void datensätzeMachen(Index& idx, qint32 kapazität, std::atomic<qint32>& gemac
     }
 }
 
+// How far records may be made while a text is still being split into lines:
+// as far as its lines from the start on give entries (the same lines as the
+// split finds), so that lines of the format inside values make none; as far
+// as `ziel` once the split has told it (>= 0).
+struct VorabGesichert {
+    QByteArrayView text;
+    const std::atomic<qint32>& ziel;
+    QByteArrayView üblich = ÜblichesZeilenende(text);
+    qsizetype p = 0;
+    qint32 einträge = 0;
+
+    qint32 operator()(qint32 wunsch)
+    {
+        for (;;) {
+            if (const qint32 z = ziel.load(std::memory_order_relaxed); z >= 0)
+                return std::min(wunsch, z);
+            if (einträge >= wunsch)
+                return wunsch;
+            if (p >= text.size())
+                return std::min(wunsch, Kapazität::Für(einträge));
+            qsizetype weiter = 0;
+            const qsizetype länge = ZeileAbgrenzen(text.sliced(p), üblich, weiter);
+            einträge += länge > 0 && IstEintragszeile(text.sliced(p, länge));
+            p += std::max<qsizetype>(weiter, 1);
+        }
+    }
+};
+
 // Reads the entry and option lines of `text` (the file after its first
-// line; `höchstens`: at least as many as its entry lines) into `idx`.
-void einträgeLesen(Index& idx, QByteArrayView text, qint64 höchstens, TextSpeicher& texte, bool fortschritt,
+// line; `geschätzt`: about as many as its entry lines) into `idx`.
+void einträgeLesen(Index& idx, QByteArrayView text, qint64 geschätzt, TextSpeicher& texte, bool fortschritt,
                    QObject* aufrufer)
 {
-    const int teile = ParallelTeile(kParallelMax);
+    const int teile = ladeTeile();
     // A large file's records are made by a thread of their own while the
-    // text is split into lines: for as many entries as there may be, unless
-    // that is more than the bytes hold in lines of a likely length.
+    // text is split into lines: room for as many entries as there likely
+    // are, unless that is more than the bytes hold in lines of a likely
+    // length; records for those its lines have given so far.
     std::atomic<qint32> gemacht{idx.Kapazität()};
+    std::atomic<qint32> ziel{-1};
     std::exception_ptr machenFehler;
     std::jthread machen;
     qint32 vorab = 0;
@@ -509,17 +554,20 @@ void einträgeLesen(Index& idx, QByteArrayView text, qint64 höchstens, TextSpei
         daten = idx.IndexDaten.data();
         treffer = idx.intSuchErgebnis.data();
     };
-    if (höchstens >= kParallelAb && höchstens <= text.size() / kKürzesteZeile) {
-        vorab = Kapazität::Für(qint32(höchstens));
-        platz(vorab);
+    if (geschätzt >= g_stufen.parallelAb && geschätzt <= text.size() / kKürzesteZeile) {
+        vorab = Kapazität::Für(qint32(geschätzt));
         try {
-            machen = std::jthread([&idx, &gemacht, &machenFehler, vorab] {
+            platz(vorab);
+            machen = std::jthread([&idx, &gemacht, &machenFehler, &ziel, vorab, text] {
                 try {
-                    datensätzeMachen(idx, vorab, gemacht);
+                    datensätzeMachen(idx, vorab, gemacht, VorabGesichert{text, ziel});
                 } catch (...) {
                     machenFehler = std::current_exception();
                 }
             });
+        } catch (const std::bad_alloc&) {
+            // Room is made below for the entries there are.
+            vorab = 0;
         } catch (const std::system_error&) {
         }
     }
@@ -534,19 +582,20 @@ void einträgeLesen(Index& idx, QByteArrayView text, qint64 höchstens, TextSpei
 
     // Entry lines in file order; options as they come (no entry depends on them).
     std::vector<QByteArrayView> zeilen, optionen;
-    IndexzeilenTeilen(text, teile, zeilen, optionen);
+    IndexzeilenTeilen(text, teile, zeilen, optionen, g_stufen.teilMindestens);
     for (const QByteArrayView& z : optionen)
         OptionszeileLesen(z, texte, idx);
     const qint32 anzahl = qint32(zeilen.size());
     const qint32 kapazität = Kapazität::Für(anzahl);
-    if (anzahl < kParallelAb || kapazität > vorab) {
+    ziel.store(kapazität, std::memory_order_relaxed);
+    if (anzahl < g_stufen.parallelAb || kapazität > vorab) {
         gemachtAbwarten();
         // Room for the capacity the growth steps will reach, so that growing
         // never moves the records.
         platz(kapazität);
     }
 
-    if (anzahl < kParallelAb) {
+    if (anzahl < g_stufen.parallelAb) {
         Kapazität wachsen{idx};
         for (qint32 e = 1; e <= anzahl; ++e) {
             if (fortschritt && e > kFortschrittAlleEinträge && (e - 1) % kFortschrittAlleEinträge == 0) {
@@ -582,7 +631,8 @@ void einträgeLesen(Index& idx, QByteArrayView text, qint64 höchstens, TextSpei
     // Every filling thread waits for the one that makes the records: that
     // one keeps a processor of its own, and the system one more.
     const int füller = std::max(1, teile - 2);
-    const qint32 stücke = (anzahl + kFüllStück - 1) / kFüllStück;
+    const qint32 füllStück = g_stufen.füllStück;
+    const qint32 stücke = (anzahl + füllStück - 1) / füllStück;
     std::vector<std::atomic<bool>> genommen(static_cast<size_t>(stücke));
     // A thread that waits for records meanwhile makes the pages of those to
     // come present, so that making them does not wait for the system.
@@ -606,7 +656,7 @@ void einträgeLesen(Index& idx, QByteArrayView text, qint64 höchstens, TextSpei
         const auto füllen = [&](qint32 stück) {
             if (genommen[size_t(stück)].exchange(true))
                 return true;
-            const qint32 von = stück * kFüllStück + 1, bis = std::min(von + kFüllStück - 1, anzahl);
+            const qint32 von = stück * füllStück + 1, bis = std::min(von + füllStück - 1, anzahl);
             for (qint32 g = gemacht.load(); g < bis; g = gemacht.load()) {
                 if (g < 0)
                     return false;
@@ -840,6 +890,12 @@ void einträgeNachlesen(Index& idx, bool altesFormat, QObject* aufrufer)
 
 void IndexZustandGeändert() { IndexEreignisMelden(IndexEreignis::Geladen, hauptIndex()); }
 void IndexDateiSperreWartezeitSetzen(int ms) { g_sperreWartezeit = ms; }
+void IndexLadenStufenSetzen(const IndexLadenStufen& stufen)
+{
+    g_stufen = stufen;
+    g_stufen.füllStück = std::max(g_stufen.füllStück, 1);
+    g_stufen.lesenStück = std::bit_ceil(std::max<size_t>(g_stufen.lesenStück, 1));
+}
 
 // --- writer ---------------------------------------------------------------------------
 
@@ -1085,7 +1141,7 @@ bool DateiLaden(Index& idx, const QString& strDateiname, QObject* aufrufer)
     };
     std::jthread abdruckFaden;
     try {
-        if (size_t(datei.size()) >= kParallelLesenAb)
+        if (size_t(datei.size()) >= g_stufen.lesenAb)
             abdruckFaden = std::jthread(abdruckRechnen, 0, blöcke);
     } catch (const std::system_error&) {
     }
@@ -1129,7 +1185,7 @@ bool DateiLaden(Index& idx, const QString& strDateiname, QObject* aufrufer)
             // Line 1 of such a file is already a path.
             altesFormatLesen(idx, datei, texte, aufrufer);
         else
-            einträgeLesen(idx, rest, puffer->EintragszeilenHöchstens(), texte, fortschritt, aufrufer);
+            einträgeLesen(idx, rest, puffer->EintragszeilenGeschätzt(), texte, fortschritt, aufrufer);
     }
     // The tables of the load lay among the texts it kept: their pages go back.
     ::malloc_trim(0);

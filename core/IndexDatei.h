@@ -56,3 +56,15 @@ struct EintragLeserDienst {
 // How long the loader waits for a "~" temporary file to go away before it
 // asks (milliseconds; tests shorten it).
 void IndexDateiSperreWartezeitSetzen(int ms);
+
+// Where the loader shares its work among threads. Tests and fuzzing lower
+// them, so that small files take the way large ones take.
+struct IndexLadenStufen {
+    qint32 parallelAb = 20000;           // entries: records made and filled by several threads
+    qint32 füllStück = 256;              // entries: made, and taken by a filling thread, at once
+    qsizetype teilMindestens = 1 << 20;  // bytes: the least piece of the text split into lines at once
+    size_t lesenAb = size_t(8) << 20;    // bytes: a file read in pieces at once
+    size_t lesenStück = size_t(2) << 20; // bytes, a power of two: such a piece (a huge page)
+    int teile = 0;                       // threads at most; 0: one per processor (at most 8)
+};
+void IndexLadenStufenSetzen(const IndexLadenStufen& stufen);

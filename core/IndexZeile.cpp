@@ -550,6 +550,17 @@ qsizetype üblichesEnde(QByteArrayView text, QByteArrayView üblich, qsizetype& 
 
 } // namespace
 
+bool EintragszeileMöglich(QByteArrayView text)
+{
+    if (text.isEmpty() || !QByteArrayView("#TAG:").startsWith(text.first(std::min<qsizetype>(text.size(), 5))))
+        return false;
+    const qint64 ende = werteEndeSchnell(text);
+    // -1: no "|" after two lengths, or none before the text is cut short.
+    if (ende == -1)
+        return text.size() <= 5 || !std::memchr(text.data() + 5, '|', size_t(text.size() - 5));
+    return ende >= text.size() || (ende >= 0 && (text[ende] == '\r' || text[ende] == '\n'));
+}
+
 QByteArrayView ÜblichesZeilenende(QByteArrayView text)
 {
     if (text.contains("\r\n"))
@@ -587,9 +598,6 @@ qsizetype ZeileAbgrenzen(QByteArrayView text, QByteArrayView üblich, qsizetype&
 
 namespace {
 
-// The least a piece of a text split into lines at once holds.
-constexpr qsizetype kTeilMindestens = 1 << 20;
-
 // The line at `p`: its length, and where the next one begins.
 qsizetype zeileBei(QByteArrayView text, QByteArrayView üblich, qsizetype p, qsizetype& länge)
 {
@@ -605,7 +613,7 @@ using Zeilenlisten = std::array<std::vector<QByteArrayView>, N>;
 // into the list `sortieren` names for it (-1: none), in file order. A large
 // text is walked in up to `teile` pieces at once.
 template <size_t N, typename Sortieren>
-Zeilenlisten<N> zeilenSortieren(QByteArrayView text, int teile, Sortieren sortieren)
+Zeilenlisten<N> zeilenSortieren(QByteArrayView text, int teile, qsizetype teilMindestens, Sortieren sortieren)
 {
     const QByteArrayView üblich = ÜblichesZeilenende(text);
     const qsizetype n = text.size();
@@ -627,7 +635,7 @@ Zeilenlisten<N> zeilenSortieren(QByteArrayView text, int teile, Sortieren sortie
     };
     // More pieces than threads: a thread the system holds back delays only
     // the piece it has.
-    const int stücke = teile > 1 ? int(std::clamp<qsizetype>(n / kTeilMindestens, 1, 4 * teile)) : 1;
+    const int stücke = teile > 1 ? int(std::clamp<qsizetype>(n / std::max<qsizetype>(teilMindestens, 1), 1, 4 * teile)) : 1;
     if (stücke == 1) {
         while (p < n)
             schritt();
@@ -693,13 +701,13 @@ Zeilenlisten<N> zeilenSortieren(QByteArrayView text, int teile, Sortieren sortie
 
 std::vector<QByteArrayView> ZeilenTeilen(QByteArrayView text)
 {
-    return std::move(zeilenSortieren<1>(text, 1, [](QByteArrayView) { return 0; })[0]);
+    return std::move(zeilenSortieren<1>(text, 1, kTeilMindestens, [](QByteArrayView) { return 0; })[0]);
 }
 
 void IndexzeilenTeilen(QByteArrayView text, int teile, std::vector<QByteArrayView>& einträge,
-                       std::vector<QByteArrayView>& optionen)
+                       std::vector<QByteArrayView>& optionen, qsizetype teilMindestens)
 {
-    auto listen = zeilenSortieren<2>(text, teile, [](QByteArrayView z) {
+    auto listen = zeilenSortieren<2>(text, teile, teilMindestens, [](QByteArrayView z) {
         return IstEintragszeile(z) ? 0 : z.startsWith("#OPT:") ? 1 : -1;
     });
     einträge = std::move(listen[0]);

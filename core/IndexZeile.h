@@ -57,6 +57,11 @@ private:
     std::array<QString, 256> m_genres;
 };
 
+// Whether an entry line as the writer writes it may begin `text`: "#TAG:",
+// digits and "/" up to "|", and values that end at a line end by those
+// lengths. `text` may be cut short anywhere: what it lacks counts as fitting.
+bool EintragszeileMöglich(QByteArrayView text);
+
 // Whether `zeile` (without its CR LF) is an entry line that gives an entry:
 // "#TAG:", at least two lengths and the "|" that ends them.
 bool IstEintragszeile(QByteArrayView zeile);
@@ -93,11 +98,15 @@ qsizetype ZeileAbgrenzen(QByteArrayView text, QByteArrayView üblich, qsizetype&
 // The lines of `text` as ZeileAbgrenzen finds them; empty lines are left out.
 std::vector<QByteArrayView> ZeilenTeilen(QByteArrayView text);
 
+// The least a piece of a text split into lines at once holds.
+inline constexpr qsizetype kTeilMindestens = 1 << 20;
+
 // The entry lines (IstEintragszeile) and the option lines ("#OPT:") among
 // the lines of `text` (ZeilenTeilen), each in file order. A large text is
-// looked through in pieces by up to `teile` threads at once.
+// looked through in pieces of at least `teilMindestens` bytes by up to
+// `teile` threads at once.
 void IndexzeilenTeilen(QByteArrayView text, int teile, std::vector<QByteArrayView>& einträge,
-                       std::vector<QByteArrayView>& optionen);
+                       std::vector<QByteArrayView>& optionen, qsizetype teilMindestens = kTeilMindestens);
 
 // Appends the version line and every option line (UTF-8, each with CR LF),
 // the encoding marker last.

@@ -1,6 +1,8 @@
 #pragma once
 // Work split into pieces that run at once, each in a thread of its own.
 
+#include "platform/Prozessoren.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -8,11 +10,9 @@
 #include <thread>
 #include <vector>
 
-// How many threads large work takes: one per processor, at most `höchstens`.
-inline int ParallelTeile(int höchstens)
-{
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(höchstens, 1));
-}
+// How many threads large work takes: one per processor the process may run
+// on, at most `höchstens`.
+inline int ParallelTeile(int höchstens) { return std::clamp(NutzbareProzessoren(), 1, std::max(höchstens, 1)); }
 
 // Runs aufgabe(0) .. aufgabe(teile - 1) at once and returns when all have
 // ended. Piece 0 runs in the calling thread, and so does a piece whose thread

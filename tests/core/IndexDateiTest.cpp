@@ -9,6 +9,7 @@
 #include "support/IndexDateiHilfen.h"
 #include "support/FremderProzess.h"
 #include "support/FuseAbbild.h"
+#include "support/Kindprozess.h"
 #include "support/Mp3Bauer.h"
 
 #include <QDateTime>
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <sys/resource.h>
 #include <optional>
@@ -398,6 +400,76 @@ TEST_F(IndexDateiTest, GroßeDateiInStücken)
         ASSERT_EQ(std::pair(neu.strIndexPfad[size_t(i)], neu.IndexDaten[size_t(i)].Mp3_ID3v1_Album),
                   std::pair(QString(QChar(u'a' + (i - 1) % 26)), QString::fromUtf8("ä")))
             << i;
+}
+
+// Peak memory in kB, from /proc/self/status ("VmHWM", "VmRSS").
+long long speicherKb(const char* schlüssel)
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(schlüssel))
+            return zeile.mid(qsizetype(strlen(schlüssel))).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+
+// Values may hold line ends and lines that begin "#TAG:" (a comment or
+// lyrics of several lines). Loading such a file takes memory for its
+// entries, not for those lines: about as much as the same entries without
+// them, and a file of nothing but such lines inside a few values no more
+// than a file of entries of its size. Each load is measured in a process of
+// its own.
+TEST_F(IndexDateiTest, ZeilenInWertenKostenKeinenSpeicher)
+{
+    const int anzahl = 30000;
+    const auto eintrag = [](int i, const QByteArray& kommentar) {
+        const QByteArray pfad = "/musik/Interpret " + QByteArray::number(i % 97) + "/" + QByteArray::number(i) + ".mp3";
+        const QByteArray titel = "Titel " + QByteArray::number(i) + QByteArray(300, '-');
+        return "#TAG:" + QByteArray::number(pfad.size()) + "///" + QByteArray::number(kommentar.size()) + "//"
+               + QByteArray::number(titel.size()) + "|" + pfad + kommentar + titel + "\r\n";
+    };
+    const auto einträge = [&](const QByteArray& ende) {
+        QByteArray t = "#TAG:kv102\r\n#OPT:KODIERUNG=UTF-8\r\n";
+        for (int i = 1; i <= anzahl; ++i)
+            t += eintrag(i, "Erste Zeile" + ende + "#TAG:zweite Zeile 1/2|x" + ende + "dritte" + ende + "#TAG:");
+        return t;
+    };
+    const QByteArray ohne = einträge(" ");
+    // Lines that read like entry lines on their own, one every 50 bytes.
+    QByteArray feindlich = "#TAG:kv102\r\n";
+    const QByteArray zeile = "#TAG:1/38|" + QByteArray(39, 'x') + "\n";
+    for (int i = 1; feindlich.size() < ohne.size(); ++i)
+        feindlich += eintrag(i, zeile.repeated(std::max<qsizetype>(1, (ohne.size() / 20) / zeile.size())));
+    ASSERT_GT(ohne.size(), 8 << 20) << "read and split by several threads";
+
+    // Peak growth of a load in kB; -1 when it gave other entries.
+    const auto laden_ = [&](const QByteArray& inhalt, int einträge, const QByteArray& kommentar) {
+        schreiben(datei, inhalt);
+        const auto kb = testhilfe::ImKindprozess([&]() -> long long {
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long long vorher = speicherKb("VmRSS:");
+            Index neu;
+            if (!laden(neu) || neu.lngIndexAnzahl != einträge
+                || neu.IndexDaten[size_t(einträge)].Mp3_ID3v1_Kommentar.toUtf8() != kommentar)
+                return -1;
+            return speicherKb("VmHWM:") - vorher;
+        });
+        return kb.value_or(-1);
+    };
+    const long long basis = laden_(ohne, anzahl, "Erste Zeile #TAG:zweite Zeile 1/2|x dritte #TAG:");
+    ASSERT_GT(basis, 0);
+    const std::tuple<const char*, QByteArray, int, QByteArray> fälle[] = {
+        {"LF", einträge("\n"), anzahl, "Erste Zeile\n#TAG:zweite Zeile 1/2|x\ndritte\n#TAG:"},
+        {"CR LF", einträge("\r\n"), anzahl, "Erste Zeile\r\n#TAG:zweite Zeile 1/2|x\r\ndritte\r\n#TAG:"},
+        {"feindlich", feindlich, int(feindlich.count("\r\n#TAG:")), zeile.repeated((ohne.size() / 20) / zeile.size())},
+    };
+    for (const auto& [name, inhalt, einträge, kommentar] : fälle) {
+        SCOPED_TRACE(name);
+        const long long kb = laden_(inhalt, einträge, kommentar);
+        ASSERT_GT(kb, 0);
+        EXPECT_LE(double(kb), 1.3 * double(basis)) << basis << " kB without those lines";
+    }
 }
 
 TEST_F(IndexDateiTest, AlteVersionenBekommenDieStandardTypen)

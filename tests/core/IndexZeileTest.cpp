@@ -475,3 +475,26 @@ TEST(IndexZeile, GroßerTextInStückenWieAmStück)
         }
     }
 }
+
+// Which lines the loader counts ahead as likely entry lines: those whose
+// lengths lead to a line end, or past a text cut short (a piece of the file
+// read by one thread); not a line of a comment that begins "#TAG:".
+TEST(IndexZeile, MöglicheEintragszeilen)
+{
+    const std::pair<QByteArrayView, bool> fälle[] = {
+        {"#TAG:1/2|abc\r\n#TAG:", true},
+        {"#TAG:1/2|abc\n", true},
+        {"#TAG:1/2|abc", true},        // the file's end
+        {"#TAG:1/2|ab", true},         // cut short inside the values
+        {"#TAG:1/2", true},            // cut short inside the lengths
+        {"#TAG", true},
+        {"#TAG:1/2|abcd\r\n", false},  // the lengths end inside a value
+        {"#TAG:3|abc\r\n", false},     // one length only
+        {"#TAG:zweite Strophe\r\n", false},
+        {"#TAG: 1/2|abc\r\n", false},
+        {"#OPT:1/2|abc\r\n", false},
+        {"", false},
+    };
+    for (const auto& [text, möglich] : fälle)
+        EXPECT_EQ(EintragszeileMöglich(text), möglich) << text.toByteArray().toStdString();
+}

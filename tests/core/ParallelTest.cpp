@@ -1,8 +1,10 @@
 #include "core/Parallel.h"
+#include "support/Kindprozess.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -42,4 +44,23 @@ TEST(Parallel, JedesStückEinmalUndFehlerBeimAufrufer)
         for (int k = 0; k < stücke; ++k)
             EXPECT_EQ(gelaufen[size_t(k)], 1) << teile << " " << stücke << " " << k;
     }
+}
+
+// A process that may run on one processor splits no work, however many the
+// machine has.
+TEST(Parallel, EinErlaubterProzessorEinTeil)
+{
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof menge, &menge), 0);
+    int erster = 0;
+    while (!CPU_ISSET(erster, &menge))
+        ++erster;
+    const auto teile = testhilfe::ImKindprozess([&]() -> long long {
+        cpu_set_t einer;
+        CPU_ZERO(&einer);
+        CPU_SET(erster, &einer);
+        return ::sched_setaffinity(0, sizeof einer, &einer) == 0 ? ParallelTeile(8) : -1;
+    });
+    EXPECT_EQ(teile, 1);
 }
