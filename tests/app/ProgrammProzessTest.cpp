@@ -130,6 +130,21 @@ private:
     int m_fd;
 };
 
+// Sends the signal; the program must end within 2 s, normally and with 0.
+bool EndetAufSignal(QProcess& p, int signal)
+{
+    ::kill(pid_t(p.processId()), signal);
+    if (!p.waitForFinished(2000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "the program did not end";
+        return false;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    return true;
+}
+
 } // namespace
 
 TEST(ProgrammProzess, SignalBeendetSofortÜberJedemFenster)
@@ -189,16 +204,8 @@ TEST(ProgrammProzess, SignalBeendetSofortÜberJedemFenster)
         ASSERT_EQ(p.state(), QProcess::Running);
 
         // The end takes milliseconds; a question or a wait would take forever.
-        ::kill(pid_t(p.processId()), fall.signal);
-        const bool beendet = p.waitForFinished(2000);
-        if (!beendet) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
+        if (!EndetAufSignal(p, fall.signal))
             continue;
-        }
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
         EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Dateiname").toString(), kvx) << "settings not written";
         const QByteArray nachher = testhilfe::DateiInhalt(kvx);
         if (geändert)
@@ -276,16 +283,8 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         if (fall.medium == Medium::Schreibgeschützt)
             medium->Schreibschützen();
 
-        ::kill(pid_t(p.processId()), fall.signal);
-        const bool beendet = p.waitForFinished(2000);
-        if (!beendet) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the program did not end";
+        if (!EndetAufSignal(p, fall.signal))
             continue;
-        }
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file was replaced";
         if (fall.zweiBelegt)
