@@ -855,15 +855,23 @@ struct Verbrauch {
 };
 Verbrauch Gemessen(const QString& python, const char* name, const QStringList& argumente)
 {
+    // A tool that would take more than 2 GiB fails instead of taking the
+    // machine; AddressSanitizer's shadow needs terabytes of address space.
+#if defined(__SANITIZE_ADDRESS__)
+    const QString grenze = QStringLiteral("0");
+#else
+    const QString grenze = QString::number(2LL << 30);
+#endif
     const char* const skript = R"(
 import resource, subprocess, sys
 def grenze():
-    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
-r = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=grenze)
+    if int(sys.argv[1]):
+        resource.setrlimit(resource.RLIMIT_AS, (int(sys.argv[1]), int(sys.argv[1])))
+r = subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=grenze)
 print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 )";
     QProcess p;
-    p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(skript),
+    p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(skript), grenze,
                                 QCoreApplication::applicationDirPath() + "/../tools/" + name}
                         + argumente);
     EXPECT_TRUE(p.waitForFinished(120000));
