@@ -859,6 +859,10 @@ Verbrauch Gemessen(const QString& python, const char* name, const QStringList& a
     // machine; AddressSanitizer's shadow needs terabytes of address space.
 #if defined(__SANITIZE_ADDRESS__)
     const QString grenze = QStringLiteral("0");
+    // Freed memory held back for its checks would count as the peak.
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("ASAN_OPTIONS"),
+                    umgebung.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"));
 #else
     const QString grenze = QString::number(2LL << 30);
 #endif
@@ -871,6 +875,9 @@ r = subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.DE
 print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 )";
     QProcess p;
+#if defined(__SANITIZE_ADDRESS__)
+    p.setProcessEnvironment(umgebung);
+#endif
     p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(skript), grenze,
                                 QCoreApplication::applicationDirPath() + "/../tools/" + name}
                         + argumente);
