@@ -780,6 +780,10 @@ TEST_F(FeldFrames, ATypedSlashIsTextUnlessTheFieldWasReadAsSeveralValues)
         {"2.4 Liste", tag(4, {TextFrame("TIT2", "Alt", utf8), TextFrame("TPE1", Liste({"Anna", "Bert"}), utf8)}),
          titel + QStringList{"Mp3_ID3v2_Interpret=ANNA / BERT"}, "TIT2=Live / Unplugged TPE1=ANNA/BERT ; TDRC=",
          "Live / Unplugged;ANNA/BERT;;0;0"},
+        // A genre of several references is a field of several values too.
+        {"2.3 zwei Genres", tag(3, {TextFrame("TIT2", "Alt"), TextFrame("TCON", "(52)(53)")}),
+         titel + QStringList{"Mp3_ID3v2_Musikrichtung=(52) / (17)"}, "TCON=(52)/(17) TIT2=Live / Unplugged ; TDRC=",
+         "Live / Unplugged;;;0;0"},
         {"2.3 zwei Titel", tag(3, {TextFrame("TIT2", "Live"), TextFrame("TIT2", "Unplugged")}),
          {"Mp3_ID3v2_Titel=LIVE / UNPLUGGED", "Mp3_ID3v2_Album=A / B"}, "TALB=A / B TIT2=LIVE/UNPLUGGED ; TDRC=",
          "LIVE/UNPLUGGED;;A / B;0;0"},
