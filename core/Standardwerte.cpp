@@ -148,34 +148,68 @@ const Standardwerte& standardwerte()
     return tabellen();
 }
 
+namespace {
+
+// The references at the start of one genre value: "(n)" (up to three
+// digits), "(RX)" or "(CR)", up to "((" or anything else. `ende`: behind
+// the last; `nummer`: the last one's number, -1 for none or a word.
+struct GenreVerweise {
+    int anzahl = 0;
+    qsizetype ende = 0;
+    int nummer = -1;
+};
+GenreVerweise GenreVerweiseLesen(QStringView wert)
+{
+    GenreVerweise v;
+    while (v.ende + 1 < wert.size() && wert[v.ende] == u'(' && wert[v.ende + 1] != u'(') {
+        const qsizetype zu = wert.indexOf(u')', v.ende + 1);
+        const QStringView innen = zu < 0 ? QStringView() : wert.sliced(v.ende + 1, zu - v.ende - 1);
+        bool zahl = innen.size() <= 3;
+        for (QChar c : innen)
+            zahl = zahl && c >= u'0' && c <= u'9';
+        if (innen.isEmpty() || (!zahl && innen != u"RX" && innen != u"CR"))
+            break;
+        v.nummer = zahl ? innen.toInt() : -1;
+        ++v.anzahl;
+        v.ende = zu + 1;
+    }
+    return v;
+}
+
+// Whether the text behind the references is the last one's name: it then
+// belongs to that reference ("(17)Rock").
+bool GenreNameDahinter(QStringView rest, const GenreVerweise& v)
+{
+    const QString name = standardwerte().GenreName(v.nummer);
+    return v.anzahl > 0 && !rest.isEmpty() && !name.isEmpty() && rest.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString GenreWerteTrennen(const QString& text)
 {
     if (!text.contains(QLatin1Char('(')))
         return text;
+    // The usual genre, one reference with or without its name, is one value
+    // as it stands: the list asks for it row by row.
+    if (!text.contains(Id3v2WerteFuge())) {
+        const GenreVerweise v = GenreVerweiseLesen(text);
+        if (v.anzahl == 0 || (v.anzahl == 1 && (v.ende == text.size() || GenreNameDahinter(QStringView(text).sliced(v.ende), v))))
+            return text;
+    }
     QStringList aus;
     for (const QString& wert : text.split(Id3v2WerteFuge())) {
-        QStringList teile;
-        int nummer = -1; // of the last reference
-        qsizetype pos = 0;
-        while (pos + 1 < wert.size() && wert[pos] == QLatin1Char('(') && wert[pos + 1] != QLatin1Char('(')) {
-            const qsizetype zu = wert.indexOf(QLatin1Char(')'), pos + 1);
-            const QString innen = zu < 0 ? QString() : wert.mid(pos + 1, zu - pos - 1);
-            bool zahl = innen.size() <= 3;
-            for (QChar c : innen)
-                zahl = zahl && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (innen.isEmpty() || (!zahl && innen != QLatin1String("RX") && innen != QLatin1String("CR")))
-                break;
-            nummer = zahl ? innen.toInt() : -1;
-            teile << wert.mid(pos, zu + 1 - pos);
-            pos = zu + 1;
+        const GenreVerweise v = GenreVerweiseLesen(wert);
+        for (qsizetype pos = 0; pos < v.ende;) {
+            const qsizetype zu = wert.indexOf(QLatin1Char(')'), pos) + 1;
+            aus << wert.mid(pos, zu - pos);
+            pos = zu;
         }
-        const QString rest = wert.mid(pos);
-        const QString name = standardwerte().GenreName(nummer);
-        if (!teile.isEmpty() && !rest.isEmpty() && !name.isEmpty() && rest.compare(name, Qt::CaseInsensitive) == 0)
-            teile.last() += rest;
-        else if (!rest.isEmpty() || teile.isEmpty())
-            teile << rest;
-        aus += teile;
+        const QString rest = wert.mid(v.ende);
+        if (GenreNameDahinter(rest, v))
+            aus.last() += rest;
+        else if (!rest.isEmpty() || v.anzahl == 0)
+            aus << rest;
     }
     return aus.join(Id3v2WerteFuge());
 }
