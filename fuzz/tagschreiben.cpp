@@ -194,12 +194,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool anOrt = ::stat(QFile::encodeName(pfad).constData(), &nachher) == 0 && nachher.st_ino == vorher.st_ino;
     // A year typed or emptied is the tag's only date frame: the others go,
     // a 2.2 tag's among them. A frame of size 0 goes always.
-    const auto datumGeht = [&](const QByteArray& f) {
-        return feld == kJahr
-            && (f.startsWith("TYER") || f.startsWith("TDRC") || f.startsWith("TDAT") || f.startsWith("TIME") || f.startsWith("TYE")
-                || f.startsWith("TDA") || f.startsWith("TIM"));
-    };
     const bool v22 = fund.position >= 0 && fund.kopf.haupt == 2;
+    const auto datumGeht = [&](const QByteArray& f) {
+        if (feld != kJahr)
+            return false;
+        const QByteArrayView id = QByteArrayView(f).first(std::min<qsizetype>(f.size(), v22 ? 3 : 4));
+        return v22 ? id == "TYE" || id == "TDA" || id == "TIM" : id == "TYER" || id == "TDRC" || id == "TDAT" || id == "TIME";
+    };
     const auto geht = [&](const QByteArray& f) { return datumGeht(f) || f.size() == (v22 ? 6 : 10); };
     // In place a kept frame stands where the same bytes stood before: none
     // of its bytes was written.

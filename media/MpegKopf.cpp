@@ -295,25 +295,20 @@ MpegWerte MpegWerteBerechnen(const MpegErgebnis& e, qint64 audioEnde)
         return w; // free format: duration 0, frames unknown
     const double audioBytes = double(std::max<qint64>(0, audioEnde - e.position));
     const auto begrenzt = [](double x) { return qint32(std::clamp(x, 0.0, double(std::numeric_limits<qint32>::max()))); };
-    if (e.vbrFrames > 0) {
-        const double sekunden = double(e.vbrFrames) * k.SamplesProFrame() / k.frequenz;
-        w.frames = qint32(e.vbrFrames);
-        w.dauer = begrenzt(std::floor(sekunden));
-        if (e.info) {
-            w.bitrate = e.folgeBitrate > 0 ? e.folgeBitrate : k.bitrate;
-        } else if (e.xing) {
-            // Never 0: with nothing counted the first frame's rate stands.
-            const double r = VbrBitrate(e, audioEnde, sekunden);
-            w.bitrate = r > 0 ? std::max(1, begrenzt(std::round(r))) : k.bitrate;
-        } else {
-            w.bitrate = k.bitrate;
-        }
-        return w;
-    }
     // The audio of an "Info" file has the rate of the frames behind it.
     MpegKopf audio = k;
     if (e.info && e.folgeBitrate > 0)
         audio.bitrate = e.folgeBitrate;
+    if (e.vbrFrames > 0) {
+        const double sekunden = double(e.vbrFrames) * k.SamplesProFrame() / k.frequenz;
+        w.frames = qint32(e.vbrFrames);
+        w.dauer = begrenzt(std::floor(sekunden));
+        w.bitrate = audio.bitrate;
+        // Never 0: with nothing counted the first frame's rate stands.
+        if (const double r = e.xing ? VbrBitrate(e, audioEnde, sekunden) : 0; r > 0)
+            w.bitrate = std::max(1, begrenzt(std::round(r)));
+        return w;
+    }
     w.bitrate = audio.bitrate;
     w.dauer = begrenzt(std::floor(audioBytes * 8.0 / audio.bitrate / 1000.0));
     w.frames = begrenzt(std::round(audioBytes / audio.MittlereFrameLänge()));

@@ -615,11 +615,9 @@ void TagAufbauen(const MedienInfo& m, const std::vector<QByteArray>& weitere, co
     qsizetype eingefügt = 0;
     for (const Einschub& e : einschübe)
         folge.insert(folge.begin() + std::min(e.vor + eingefügt++, qsizetype(folge.size())), {e.frame, false});
-    std::vector<Stück> hinten;
-    for (const Stück& s : folge)
-        if (s.hinten())
-            hinten.push_back(s);
-    std::erase_if(folge, [](const Stück& s) { return s.hinten(); });
+    const auto hintenAb = std::stable_partition(folge.begin(), folge.end(), [](const Stück& s) { return !s.hinten(); });
+    const std::vector<Stück> hinten(hintenAb, folge.end());
+    folge.erase(hintenAb, folge.end());
 
     t.stücke = std::move(folge);
     qint64 vorn = 10;
