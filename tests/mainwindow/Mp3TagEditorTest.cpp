@@ -889,22 +889,12 @@ TEST_F(Mp3TagEditor, TypedSlashesAreSavedAsTyped)
         Überschreiben(f->txtv2Album, QStringLiteral("A / B"));
         Klicken(f->cmdTagSpeichernV2);
         EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
-        TagLib::MPEG::File d(QFile::encodeName(Pfad(e)).constData(), false);
-        ASSERT_TRUE(d.ID3v2Tag());
-        EXPECT_EQ(d.ID3v2Tag()->title().to8Bit(true), "Live / Unplugged");
-        EXPECT_EQ(d.ID3v2Tag()->artist().to8Bit(true), i < 2 ? "AC / DC" : "Anna/Bert");
-        EXPECT_EQ(d.ID3v2Tag()->album().to8Bit(true), "A / B");
+        EXPECT_EQ(TagLibTitelInterpretAlbum(Pfad(e)), QString("Live / Unplugged|") + (i < 2 ? "AC / DC" : "Anna/Bert") + "|A / B");
         EXPECT_EQ(f->txtv2Titel->text(), "Live / Unplugged") << "shown again as saved";
         pfade << Pfad(e);
         f->hide();
     }
-    EXPECT_EQ(testhilfe::Python(python, R"(
-import sys
-from mutagen.id3 import ID3
-for pfad in sys.argv[1:]:
-    t = ID3(pfad)
-    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
-)", pfade),
+    EXPECT_EQ(MutagenTitelInterpretAlbum(python, pfade),
               (QStringList{"Live / Unplugged|AC / DC|A / B", "Live / Unplugged|AC / DC|A / B", "Live / Unplugged|Anna/Bert|A / B"}));
 }
 
