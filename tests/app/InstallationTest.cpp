@@ -2,6 +2,7 @@
 // entry, the icon and the index file's type land where a desktop looks for
 // them and pass the desktop's own checks; the installed program loads an
 // index file, and writes nothing into its prefix.
+#include "app/ProgrammEinstellungen.h"
 #include "core/Funktionen.h"
 #include "support/IndexDateiHilfen.h"
 
@@ -165,13 +166,8 @@ TEST_F(Installation, InstalliertesProgrammLädtUndSchreibtNichtInsPräfix)
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
     const auto einstellungen = [&](const QString& dateiname) {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue("Start", VersionText().toInt());
-        s.setValue("TippsAktueller", 0);
-        s.setValue("DateiAutomatischSpeichern", 1);
-        s.setValue("BeendenReaktion", 0);
-        s.setValue("WinampPfad", "");
-        s.setValue("Dateiname", dateiname);
+        testhilfe::ProgrammEinstellungen(ini, true);
+        QSettings(ini, QSettings::IniFormat).setValue("Dateiname", dateiname);
     };
 
     // The index file as the menu entry passes it ("kalvero %f").

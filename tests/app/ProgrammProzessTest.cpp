@@ -2,6 +2,7 @@
 // it at once whatever window is open, without the exit choice and without a
 // question, with the settings written and a changed index saved.
 
+#include "app/ProgrammEinstellungen.h"
 #include "core/Funktionen.h"
 #include "support/IndexDateiHilfen.h"
 
@@ -46,18 +47,6 @@ void ProgrammStarten(QProcess& p, const QTemporaryDir& dir, const QString& kvx)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
     p.start(KALVERO_PROGRAMM, {kvx});
-}
-
-// Settings of a program that has run before (no welcome window, no tip) and
-// asks before it saves.
-void EinstellungenSchreiben(const QString& ini)
-{
-    QSettings s(ini, QSettings::IniFormat);
-    s.setValue("Start", VersionText().toInt());
-    s.setValue("TippsAktueller", 0);
-    s.setValue("DateiAutomatischSpeichern", 0);
-    s.setValue("BeendenReaktion", 0);
-    s.setValue("WinampPfad", "");
 }
 
 // A small tmpfs at a folder of its own, unmounted again when it goes; not
@@ -248,7 +237,7 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         SCOPED_TRACE(fall.name);
         QTemporaryDir dir;
         const QString ini = dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf");
-        EinstellungenSchreiben(ini);
+        testhilfe::ProgrammEinstellungen(ini, false); // it asks before it saves
         std::optional<KleinesMedium> medium;
         const QString ordner = fall.medium == Medium::Temp ? dir.path() : dir.filePath("medium");
         if (fall.medium != Medium::Temp) {

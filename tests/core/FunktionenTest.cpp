@@ -170,15 +170,20 @@ TEST(Kodierung, Windows1252UndUtf8)
     EXPECT_FALSE(IstGültigesUtf8(QByteArray("\xE6\x97")));       // truncated
 }
 
+namespace {
+// Bytes and the text they decode to.
+struct Dekodiert {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+} // namespace
+
 // UTF-8 from other programs: the well-formed sequences as UTF-8, every
 // byte that belongs to none alone as Windows-1252.
 TEST(Kodierung, Utf8MitUngültigenBytenNimmtJedesDieserByteAlsWindows1252)
 {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString text;
-    } fälle[] = {
+    const Dekodiert fälle[] = {
         {"gültig", QStringLiteral("Grüße 日本 😀").toUtf8(), QStringLiteral("Grüße 日本 😀")},
         {"leer", QByteArray(), QString()},
         {"ein FF vorn", QByteArray("\xFFran d\xC3\xAD" "a"), QStringLiteral("ÿran día")},
@@ -212,11 +217,7 @@ TEST(Kodierung, Utf8MitUngültigenBytenNimmtJedesDieserByteAlsWindows1252)
 // anything else as Windows-1252 byte for byte.
 TEST(Kodierung, WertUtf8OderWindows1252BehältJedesFEFF)
 {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        QString text;
-    } fälle[] = {
+    const Dekodiert fälle[] = {
         {"ASCII", QByteArray("abc"), QStringLiteral("abc")},
         {"UTF-8", QStringLiteral("Grüße 日本").toUtf8(), QStringLiteral("Grüße 日本")},
         {"Windows-1252", QByteArray("Gr\xFC\xDF" "e \x80"), QStringLiteral("Grüße €")},

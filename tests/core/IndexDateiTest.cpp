@@ -138,6 +138,19 @@ protected:
     }
 
     bool laden(Index& ziel) { return DateiLaden(ziel, datei); }
+
+    // Another program writes the file: a save is refused saying so, the
+    // file stays as it was and the index still counts as changed.
+    void SpeichernAbgelehntWeilGeschrieben(const QByteArray& vorher)
+    {
+        meldungen.clear();
+        idx.bolIndexGeändert = true;
+        EXPECT_FALSE(DateiSpeichern(idx, datei, false));
+        EXPECT_EQ(meldungen, QStringList("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"
+                                         "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
+        EXPECT_EQ(lesen(datei), vorher);
+        EXPECT_TRUE(idx.bolIndexGeändert);
+    }
 };
 
 } // namespace
@@ -1122,13 +1135,7 @@ TEST_F(IndexDateiTest, SpeichernErsetztKeineNeuereDateiOhneFrage)
     const QByteArray vorher = lesen(datei);
     FremderProzess schreiber(datei, FremderProzess::Art::Schreiben);
     ASSERT_TRUE(schreiber.Offen());
-    meldungen.clear();
-    idx.bolIndexGeändert = true;
-    EXPECT_FALSE(DateiSpeichern(idx, datei, false));
-    EXPECT_EQ(meldungen, QStringList("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"
-                                     "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
-    EXPECT_EQ(lesen(datei), vorher);
-    EXPECT_TRUE(idx.bolIndexGeändert);
+    SpeichernAbgelehntWeilGeschrieben(vorher);
 }
 
 // A program whose open of the index file was seen but that holds no
@@ -1156,12 +1163,7 @@ TEST_F(IndexDateiTest, EinÖffnerOhneDeskriptorNachDerWartezeitIstEinSchreiber)
     FremderProzess weiter(datei, FremderProzess::Art::Weiterreichen);
     ASSERT_TRUE(weiter.Offen());
     idx.IndexDaten[1].Mp3_ID3v1_Titel = "geändert";
-    idx.bolIndexGeändert = true;
-    EXPECT_FALSE(DateiSpeichern(idx, datei, false));
-    EXPECT_EQ(meldungen, QStringList("Es ist ein Fehler beim Speichern der Indexdatei aufgetreten.\n"
-                                     "Die Datei wird gerade von einem anderen Programm geschrieben. (Fehler 11)"));
-    EXPECT_EQ(lesen(datei), vorher);
-    EXPECT_TRUE(idx.bolIndexGeändert);
+    SpeichernAbgelehntWeilGeschrieben(vorher);
 }
 
 // fusefat gives a file renamed into place the rename's time: the state kept

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -50,17 +49,7 @@ TEST(Parallel, JedesStückEinmalUndFehlerBeimAufrufer)
 // machine has.
 TEST(Parallel, EinErlaubterProzessorEinTeil)
 {
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    ASSERT_EQ(::sched_getaffinity(0, sizeof menge, &menge), 0);
-    int erster = 0;
-    while (!CPU_ISSET(erster, &menge))
-        ++erster;
-    const auto teile = testhilfe::ImKindprozess([&]() -> long long {
-        cpu_set_t einer;
-        CPU_ZERO(&einer);
-        CPU_SET(erster, &einer);
-        return ::sched_setaffinity(0, sizeof einer, &einer) == 0 ? ParallelTeile(8) : -1;
-    });
-    EXPECT_EQ(teile, 1);
+    const std::vector<int> cpus = testhilfe::ErlaubteProzessoren();
+    ASSERT_FALSE(cpus.empty());
+    EXPECT_EQ(testhilfe::AufProzessoren({cpus.front()}, [] { return (long long)ParallelTeile(8); }), 1);
 }

@@ -15,6 +15,7 @@
 #include "platform/Klicks.h"
 #include "support/IndexDateiHilfen.h"
 #include "support/Mp3Bauer.h"
+#include "support/Mutagen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 
 using testhilfe::DateiInhalt;
 
@@ -51,6 +55,26 @@ void ImDialog(QWidget* besitzer, std::function<void(D*)> tun, int versuche = 500
         if (versuche > 0)
             ImDialog<D>(besitzer, tun, versuche - 1);
     });
+}
+
+// Title, artist and album of a file's ID3v2 tag as TagLib reads them, and
+// of each file's as mutagen does, joined by "|".
+inline QString TagLibTitelInterpretAlbum(const QString& pfad)
+{
+    TagLib::MPEG::File d(QFile::encodeName(pfad).constData(), false);
+    const auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
+    return d.ID3v2Tag() ? q(d.ID3v2Tag()->title()) + "|" + q(d.ID3v2Tag()->artist()) + "|" + q(d.ID3v2Tag()->album())
+                        : QStringLiteral("(kein Tag)");
+}
+inline QStringList MutagenTitelInterpretAlbum(const QString& python, const QStringList& pfade)
+{
+    return testhilfe::Python(python, R"(
+import sys
+from mutagen.id3 import ID3
+for pfad in sys.argv[1:]:
+    t = ID3(pfad)
+    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
+)", pfade);
 }
 
 // The tag editor over files of a temporary folder; its settings as a new

@@ -74,6 +74,28 @@ protected:
         EXPECT_EQ(t.ID3v2Tag()->title().to8Bit(true), titel);
         EXPECT_EQ(t.ID3v1Tag()->title().to8Bit(true), titel);
     }
+    // An entry of a file whose ID3v2 tag holds the title "Alt" and `tcon`.
+    qint32 EintragMitGenre(const QString& name, int version, const Id3v2Frame& tcon)
+    {
+        const Id3v2Tag tag{.version = version, .frames = {TextFrame("TIT2", QStringLiteral("Alt")), tcon}, .padding = 100};
+        return Eintrag(name, tag.Bytes() + Frames(Frame(), 50));
+    }
+    // Opens `e` on its ID3v2 page, whose genre box shows `gezeigt`, and saves
+    // a typed title with the page's button.
+    void GenreZeigenUndTitelSpeichern(qint32 e, const QString& gezeigt)
+    {
+        Öffnen({e});
+        Klicken(f->optOptionen[1]);
+        EXPECT_EQ(f->cbov2Musikrichtung->currentText(), gezeigt);
+        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
+        Klicken(f->cmdTagSpeichernV2);
+        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+    }
+    static std::string TagLibGenre(const QString& pfad)
+    {
+        TagLib::MPEG::File t(QFile::encodeName(pfad).constData(), false);
+        return t.ID3v2Tag() ? t.ID3v2Tag()->genre().to8Bit(true) : std::string("(kein Tag)");
+    }
 };
 
 } // namespace
@@ -661,24 +683,13 @@ TEST_F(Mp3TagEditor, AGenreNumberWithoutANameInTheListStaysAsRead)
     } fälle[] = {{4, "147", "(147)", "(147)"}, {3, "(147)", "(147)", "(147)"}, {3, "(255)", "(255)", "(255)"}, {4, "200", "(200)", "(200)"},
                  {4, "RX", "(RX)", "(RX)"},    {3, "(RX)", "(RX)", "(RX)"},    {4, "CR", "(CR)", "(CR)"},
                  {3, "(CR)", "(CR)", "(CR)"}};
-    const auto genre = [](const QString& pfad) {
-        TagLib::MPEG::File t(QFile::encodeName(pfad).constData(), false);
-        return t.ID3v2Tag() ? t.ID3v2Tag()->genre().to8Bit(true) : std::string("(kein Tag)");
-    };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(std::to_string(fall.version) + " " + fall.gelesen);
         NeuerIndex();
-        const Id3v2Tag tag{.version = fall.version,
-                           .frames = {TextFrame("TIT2", QStringLiteral("Alt")), TextFrame("TCON", QString::fromUtf8(fall.gelesen))},
-                           .padding = 100};
-        const qint32 e = Eintrag(QStringLiteral("nummer%1.mp3").arg(&fall - fälle), tag.Bytes() + Frames(Frame(), 50));
-        const std::string vorher = genre(Pfad(e));
-        Öffnen({e});
-        Klicken(f->optOptionen[1]);
-        EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt);
-        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
-        Klicken(f->cmdTagSpeichernV2);
-        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        const qint32 e = EintragMitGenre(QStringLiteral("nummer%1.mp3").arg(&fall - fälle), fall.version,
+                                         TextFrame("TCON", QString::fromUtf8(fall.gelesen)));
+        const std::string vorher = TagLibGenre(Pfad(e));
+        GenreZeigenUndTitelSpeichern(e, fall.gezeigt);
 
         const QByteArray datei = DateiInhalt(Pfad(e));
         const qsizetype tcon = datei.indexOf("TCON");
@@ -687,7 +698,7 @@ TEST_F(Mp3TagEditor, AGenreNumberWithoutANameInTheListStaysAsRead)
             const qsizetype größe = qFromBigEndian<quint32>(datei.constData() + tcon + 4);
             EXPECT_EQ(datei.mid(tcon, 10 + größe), (Id3v2Tag{.frames = {TextFrame("TCON", QString::fromUtf8(fall.geschrieben))}}.Bytes().mid(10)));
         }
-        EXPECT_EQ(genre(Pfad(e)), vorher);
+        EXPECT_EQ(TagLibGenre(Pfad(e)), vorher);
         EXPECT_EQ(AusDatei(e).Mp3_ID3v2_Titel, "Neu");
         EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt) << "shown again after the save";
         f->hide();
@@ -715,10 +726,6 @@ TEST_F(Mp3TagEditor, AGenreOfSeveralReferencesShowsEachByNameAndStaysAsRead)
         {4, TextFrame("TCON", QStringList{"52", "53"}, Kodierung::Utf8), "Electronic / Pop-Folk"},
         {4, TextFrame("TCON", QStringList{"52", "Eurodance"}, Kodierung::Utf8), "Electronic / Eurodance"},
     };
-    const auto taglib = [](const QString& pfad) {
-        TagLib::MPEG::File t(QFile::encodeName(pfad).constData(), false);
-        return t.ID3v2Tag() ? t.ID3v2Tag()->genre().to8Bit(true) : std::string("(kein Tag)");
-    };
     const auto mutagen = [&](const QString& pfad) {
         return testhilfe::Python(python, R"(
 import sys
@@ -731,22 +738,14 @@ for pfad in sys.argv[1:]:
     for (const auto& fall : fälle) {
         SCOPED_TRACE(std::to_string(fall.version) + " " + fall.gezeigt);
         NeuerIndex();
-        const Id3v2Tag tag{.version = fall.version,
-                           .frames = {TextFrame("TIT2", QStringLiteral("Alt")), fall.tcon},
-                           .padding = 100};
-        const qint32 e = Eintrag(QStringLiteral("genres%1.mp3").arg(&fall - fälle), tag.Bytes() + Frames(Frame(), 50));
-        const std::string vorherTagLib = taglib(Pfad(e));
+        const qint32 e = EintragMitGenre(QStringLiteral("genres%1.mp3").arg(&fall - fälle), fall.version, fall.tcon);
+        const std::string vorherTagLib = TagLibGenre(Pfad(e));
         const QStringList vorherMutagen = mutagen(Pfad(e));
         QString liste;
         qint16 art = 0;
         ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), e, QStringLiteral("Genre-ID3v2"), QString(), liste, art));
         EXPECT_EQ(liste, fall.gezeigt);
-        Öffnen({e});
-        Klicken(f->optOptionen[1]);
-        EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt);
-        Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
-        Klicken(f->cmdTagSpeichernV2);
-        EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
+        GenreZeigenUndTitelSpeichern(e, fall.gezeigt);
 
         const QByteArray datei = DateiInhalt(Pfad(e));
         const qsizetype tcon = datei.indexOf("TCON");
@@ -755,7 +754,7 @@ for pfad in sys.argv[1:]:
         if (fall.version == 3)
             EXPECT_EQ(datei.mid(tcon, 10 + qFromBigEndian<quint32>(datei.constData() + tcon + 4)),
                       Id3v2Tag{.frames = {fall.tcon}}.Bytes().mid(10));
-        EXPECT_EQ(taglib(Pfad(e)), vorherTagLib);
+        EXPECT_EQ(TagLibGenre(Pfad(e)), vorherTagLib);
         EXPECT_EQ(mutagen(Pfad(e)), vorherMutagen);
         EXPECT_EQ(AusDatei(e).Mp3_ID3v2_Titel, "Neu");
         EXPECT_EQ(f->cbov2Musikrichtung->currentText(), fall.gezeigt) << "shown again after the save";
@@ -890,22 +889,12 @@ TEST_F(Mp3TagEditor, TypedSlashesAreSavedAsTyped)
         Überschreiben(f->txtv2Album, QStringLiteral("A / B"));
         Klicken(f->cmdTagSpeichernV2);
         EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join('|').toStdString();
-        TagLib::MPEG::File d(QFile::encodeName(Pfad(e)).constData(), false);
-        ASSERT_TRUE(d.ID3v2Tag());
-        EXPECT_EQ(d.ID3v2Tag()->title().to8Bit(true), "Live / Unplugged");
-        EXPECT_EQ(d.ID3v2Tag()->artist().to8Bit(true), i < 2 ? "AC / DC" : "Anna/Bert");
-        EXPECT_EQ(d.ID3v2Tag()->album().to8Bit(true), "A / B");
+        EXPECT_EQ(TagLibTitelInterpretAlbum(Pfad(e)), QString("Live / Unplugged|") + (i < 2 ? "AC / DC" : "Anna/Bert") + "|A / B");
         EXPECT_EQ(f->txtv2Titel->text(), "Live / Unplugged") << "shown again as saved";
         pfade << Pfad(e);
         f->hide();
     }
-    EXPECT_EQ(testhilfe::Python(python, R"(
-import sys
-from mutagen.id3 import ID3
-for pfad in sys.argv[1:]:
-    t = ID3(pfad)
-    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
-)", pfade),
+    EXPECT_EQ(MutagenTitelInterpretAlbum(python, pfade),
               (QStringList{"Live / Unplugged|AC / DC|A / B", "Live / Unplugged|AC / DC|A / B", "Live / Unplugged|Anna/Bert|A / B"}));
 }
 

@@ -500,18 +500,13 @@ TEST_F(StapelFenster, ACaseChangeLeavesTheProgramsFillsAndUntouchedFilesAlone)
         // The second file took the user's text changed, the program's fills as the program fills them.
         const QString zweite = Pfad(einträge[1]);
         EXPECT_NE(DateiInhalt(zweite), vorher[1]);
-        QProcess pr;
-        pr.start(python, {QStringLiteral("-c"), QStringLiteral(R"(
+        EXPECT_EQ(testhilfe::Python(python, R"(
 import sys
 from mutagen.id3 import ID3
 t = ID3(sys.argv[1])
 print(repr([str(t[k]) for k in ('TIT2', 'TPE1', 'TALB', 'TSSE')] + [c.text[0] for c in t.getall('COMM') if not c.desc]))
-)"),
-                          zweite});
-        ASSERT_TRUE(pr.waitForFinished(60000));
-        EXPECT_EQ(pr.exitCode(), 0) << pr.readAllStandardError().toStdString();
-        EXPECT_EQ(QString::fromUtf8(pr.readAllStandardOutput()).trimmed().toStdString(),
-                  QStringLiteral("['%1', '%1', '%1', 'kalvero', '%2']").arg(getippt, kommentar).toStdString());
+)", {zweite}),
+                  QStringList{QStringLiteral("['%1', '%1', '%1', 'kalvero', '%2']").arg(getippt, kommentar)});
         TagLib::MPEG::File tl(QFile::encodeName(zweite).constData(), false);
         ASSERT_TRUE(tl.ID3v1Tag() && tl.ID3v2Tag());
         EXPECT_EQ(QString::fromStdString(tl.ID3v1Tag()->title().to8Bit(true)), getippt);
@@ -562,22 +557,13 @@ TEST_F(StapelFenster, TextsWithSlashesStayOneValueThroughEveryFunction)
         }
         Ausführen(funktion, 4);
         Klicken(f->cmdTagSpeichernV2); // the last file is saved by the user
+        const QString sollText = soll[TagFelder::Titel] + "|" + soll[TagFelder::Interpret] + "|" + soll[TagFelder::Album];
         for (qint32 e : einträge) {
-            TagLib::MPEG::File d(QFile::encodeName(Pfad(e)).constData(), false);
-            ASSERT_TRUE(d.ID3v2Tag());
-            const auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
-            EXPECT_EQ(q(d.ID3v2Tag()->title()) + "|" + q(d.ID3v2Tag()->artist()) + "|" + q(d.ID3v2Tag()->album()),
-                      soll[TagFelder::Titel] + "|" + soll[TagFelder::Interpret] + "|" + soll[TagFelder::Album]);
+            EXPECT_EQ(TagLibTitelInterpretAlbum(Pfad(e)), sollText);
             pfade << Pfad(e);
-            erwartet << soll[TagFelder::Titel] + "|" + soll[TagFelder::Interpret] + "|" + soll[TagFelder::Album];
+            erwartet << sollText;
         }
         f->hide();
     }
-    EXPECT_EQ(testhilfe::Python(python, R"(
-import sys
-from mutagen.id3 import ID3
-for pfad in sys.argv[1:]:
-    t = ID3(pfad)
-    print('|'.join(str(t[i]) for i in ('TIT2', 'TPE1', 'TALB')))
-)", pfade).join('\n').toStdString(), erwartet.join('\n').toStdString());
+    EXPECT_EQ(MutagenTitelInterpretAlbum(python, pfade).join('\n').toStdString(), erwartet.join('\n').toStdString());
 }

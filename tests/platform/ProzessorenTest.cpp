@@ -3,45 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <vector>
-
-namespace {
-
-// The processors the test process may run on.
-std::vector<int> erlaubte()
-{
-    cpu_set_t menge;
-    CPU_ZERO(&menge);
-    std::vector<int> cpus;
-    if (::sched_getaffinity(0, sizeof menge, &menge) == 0)
-        for (int c = 0; c < CPU_SETSIZE; ++c)
-            if (CPU_ISSET(c, &menge))
-                cpus.push_back(c);
-    return cpus;
-}
-
-} // namespace
-
 // Restricted as taskset restricts a program, the process counts only the
 // processors it may run on, not those the machine has.
 TEST(Prozessoren, NurDieErlaubten)
 {
-    const std::vector<int> cpus = erlaubte();
+    const std::vector<int> cpus = testhilfe::ErlaubteProzessoren();
     ASSERT_FALSE(cpus.empty());
     EXPECT_LE(NutzbareProzessoren(), int(cpus.size()));
     for (const size_t anzahl : {size_t(1), size_t(2)}) {
         if (anzahl > cpus.size())
             continue;
-        const auto gezählt = testhilfe::ImKindprozess([&]() -> long long {
-            cpu_set_t menge;
-            CPU_ZERO(&menge);
-            for (size_t i = 0; i < anzahl; ++i)
-                CPU_SET(cpus[cpus.size() - 1 - i], &menge);
-            if (::sched_setaffinity(0, sizeof menge, &menge) != 0)
-                return -1;
-            return NutzbareProzessoren();
-        });
+        const auto gezählt = testhilfe::AufProzessoren(std::vector<int>(cpus.end() - std::ptrdiff_t(anzahl), cpus.end()),
+                                                       [] { return (long long)NutzbareProzessoren(); });
         EXPECT_EQ(gezählt, (long long)anzahl);
     }
 }

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testhilfe {
 
@@ -36,6 +38,32 @@ inline std::optional<long long> ImKindprozess(const std::function<long long()>& 
     if (kind < 0 || n != sizeof wert || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return wert;
+}
+
+// The processors this process may run on.
+inline std::vector<int> ErlaubteProzessoren()
+{
+    cpu_set_t menge;
+    CPU_ZERO(&menge);
+    std::vector<int> cpus;
+    if (::sched_getaffinity(0, sizeof menge, &menge) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &menge))
+                cpus.push_back(c);
+    return cpus;
+}
+
+// `f` in a child process restricted to `cpus` as taskset restricts a
+// program; -1 where it cannot be restricted so.
+inline std::optional<long long> AufProzessoren(const std::vector<int>& cpus, const std::function<long long()>& f)
+{
+    return ImKindprozess([&]() -> long long {
+        cpu_set_t menge;
+        CPU_ZERO(&menge);
+        for (const int c : cpus)
+            CPU_SET(c, &menge);
+        return ::sched_setaffinity(0, sizeof menge, &menge) == 0 ? f() : -1;
+    });
 }
 
 } // namespace testhilfe
