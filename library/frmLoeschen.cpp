@@ -39,7 +39,7 @@ void frmLöschen::cmdLöschen_Click()
         anzahl += e > 0 ? 1 : 0;
     if (MeldungZeigen(QStringLiteral("Möchten Sie ") + QString::number(anzahl)
                           + QStringLiteral(" Datei(en) vom Datenträger löschen?"),
-                      Knöpfe::JaNein, Symbol::Ausruf, this)
+                      Knöpfe::JaNein, Symbol::Ausruf, this, Antwort::Nein)
         != Antwort::Ja)
         return;
     modus = 1;
