@@ -1200,7 +1200,12 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
     // (its question, a window, the save's own question) has ended the
     // program already: nothing of this close is carried out after it.
     const int enden = m_enden;
-    const auto schonBeendet = [&] { return m_enden != enden; };
+    const auto schonBeendet = [&] {
+        if (m_enden == enden)
+            return false;
+        Cancel = 1;
+        return true;
+    };
     // A failure here must never end the program before the index is saved:
     // it cancels the close and says so.
     try {

@@ -2,9 +2,16 @@
 // it at once whatever window is open, without the exit choice and without a
 // question, with the settings written and a changed index saved.
 
+#include "app/Main_gui.h"
 #include "app/ProgrammEinstellungen.h"
+#include "core/Einstellungen.h"
+#include "core/Meldungen.h"
+#include "core/Start.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Registry.h"
 #include "core/Funktionen.h"
 #include "support/IndexDateiHilfen.h"
+#include "support/NormalerBenutzer.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -24,6 +31,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -88,12 +96,14 @@ private:
 };
 
 // Waits until a program closed `name` in `ordner` after reading it (the
-// loader's read), as an inotify watch set up before it started tells.
+// loader's read), or did what `ereignisse` name to it, as an inotify watch
+// set up before it started tells.
 class Lesewache {
 public:
-    explicit Lesewache(const QString& ordner) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    explicit Lesewache(const QString& ordner, uint32_t ereignisse = IN_CLOSE_NOWRITE)
+        : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
-        ::inotify_add_watch(m_fd, QFile::encodeName(ordner).constData(), IN_CLOSE_NOWRITE);
+        ::inotify_add_watch(m_fd, QFile::encodeName(ordner).constData(), ereignisse);
     }
     ~Lesewache() { ::close(m_fd); }
     Lesewache(const Lesewache&) = delete;
@@ -119,8 +129,9 @@ private:
     int m_fd;
 };
 
-// Sends the signal; the program must end within 2 s, normally and with 0.
-bool EndetAufSignal(QProcess& p, int signal)
+// Sends the signal; the program must end within 2 s, normally, with 0 when
+// it saved what was to be saved, else with another code.
+bool EndetAufSignal(QProcess& p, int signal, bool gespeichert = true)
 {
     ::kill(pid_t(p.processId()), signal);
     if (!p.waitForFinished(2000)) {
@@ -130,8 +141,42 @@ bool EndetAufSignal(QProcess& p, int signal)
         return false;
     }
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode() == 0, gespeichert) << p.exitCode();
     return true;
+}
+
+// Starts the program on `kvx` (settings of one that ran before) and waits
+// until it read its index file and catches `signal`; `als` runs the start
+// as a normal user.
+void StartenBisGeladen(QProcess& p, const QTemporaryDir& dir, const QString& kvx, int signal,
+                       const QStringList& als = {})
+{
+    testhilfe::ProgrammEinstellungen(dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf"), false);
+    Lesewache wache(QFileInfo(kvx).path());
+    {
+        std::optional<testhilfe::NormalerBenutzer> benutzer;
+        if (!als.isEmpty())
+            benutzer.emplace(als);
+        ProgrammStarten(p, dir, kvx);
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+    ASSERT_TRUE(wache.Gelesen(QFile::encodeName(QFileInfo(kvx).fileName()), 30000)) << "the program never read its index file";
+    for (int i = 0; i < 500 && !FängtSignal(p.processId(), signal); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(FängtSignal(p.processId(), signal)) << "no handler installed";
+}
+
+// Another program puts its version of an index file in place.
+void AnderesProgrammSchreibt(const QString& kvx)
+{
+    testhilfe::IndexDateiAnlegen(kvx + ".neu", {"/anderes/programm.mp3"});
+    ASSERT_EQ(::rename(QFile::encodeName(kvx + ".neu").constData(), QFile::encodeName(kvx).constData()), 0);
+}
+
+// The names in `ordner` that end in "~": temporary files left behind.
+QStringList TemporäreDateien(const QString& ordner)
+{
+    return QDir(ordner).entryList({"*~"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -272,7 +317,7 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         if (fall.medium == Medium::Schreibgeschützt)
             medium->Schreibschützen();
 
-        if (!EndetAufSignal(p, fall.signal))
+        if (!EndetAufSignal(p, fall.signal, fall.ziel))
             continue;
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file was replaced";
@@ -295,3 +340,182 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
             EXPECT_FALSE(name.endsWith("~")) << name.toStdString();
     }
 }
+
+// Ended by a signal while a file the program cannot read stands at its index
+// file's name (no permission, another user's private file, a folder): that
+// stays, and the index goes beside it under a free name, in a file its user
+// can read and write, with the other file's bits where they let him. Where
+// nothing can be saved anywhere, stderr says so and the exit code is not 0.
+TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
+{
+    enum class Dort { Unlesbar, Fremd, Ordner, Geändert0640 };
+    const struct {
+        const char* name;
+        const char* kvx;
+        Dort dort;
+        bool ordnerGesperrt; // the folder takes no new file
+        const char* ziel;    // nullptr: nowhere
+        mode_t modus;        // the copy's
+        const char* grund;
+    } fälle[] = {
+        {"unlesbar", "lieder.kvx", Dort::Unlesbar, false, "lieder (2).kvx", 0600, "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13)."},
+        {"Datei eines anderen Benutzers", "lieder.kvx", Dort::Fremd, false, "lieder (2).kvx", 0600, "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13)."},
+        {"Ordner", "lieder.kvx", Dort::Ordner, false, "lieder (2).kvx", 0644, "' kann nicht gelesen werden: Der Pfad ist ein Ordner (Fehler 21)."},
+        {"geändert, nur für Besitzer und Gruppe", "lieder.kvx", Dort::Geändert0640, false, "lieder (2).kvx", 0640, "von einem anderen Programm geändert."},
+        {"versteckt, geändert", ".kvx", Dort::Geändert0640, false, ".kvx (2)", 0640, "von einem anderen Programm geändert."},
+        {"Ordner, nirgends Platz", "lieder.kvx", Dort::Ordner, true, nullptr, 0, "Das Programm wird ohne Speichern der Indexdatei beendet."}};
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "root makes the other user's files here";
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        const QString kvx = dir.filePath(fall.kvx);
+        const QByteArray name = QFile::encodeName(kvx);
+        // No index file yet: the program makes one at its load, which marks the index changed.
+        QProcess p;
+        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, SIGTERM, {dir.path()}));
+        struct stat benutzer;
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &benutzer), 0);
+        if (benutzer.st_uid == 0)
+            GTEST_SKIP() << "no normal user to run as";
+        if (fall.dort == Dort::Ordner) {
+            ASSERT_EQ(::unlink(name.constData()), 0);
+            ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
+        } else {
+            AnderesProgrammSchreibt(kvx);
+            const bool fremd = fall.dort == Dort::Fremd;
+            ASSERT_EQ(::chown(name.constData(), fremd ? 0 : benutzer.st_uid, fremd ? 0 : benutzer.st_gid), 0);
+            ASSERT_EQ(::chmod(name.constData(), fall.dort == Dort::Unlesbar ? 0 : fremd ? 0600 : 0640), 0);
+        }
+        if (fall.ordnerGesperrt)
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
+        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
+
+        if (!EndetAufSignal(p, SIGTERM, fall.ziel))
+            continue;
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
+        EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file at the name was replaced";
+        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty());
+        if (!fall.ziel)
+            continue;
+        const QString ziel = dir.filePath(fall.ziel);
+        EXPECT_TRUE(fehler.contains(" Der Index wurde daher in der Datei '" + ziel + "' gespeichert.")) << fehler.toStdString();
+        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not beside the file";
+        struct stat kopie;
+        ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &kopie), 0);
+        EXPECT_EQ(kopie.st_uid, benutzer.st_uid);
+        EXPECT_EQ(kopie.st_mode & 07777, fall.modus);
+    }
+}
+
+// Ctrl-C saves as SIGTERM does, and no signal leaves a temporary file behind:
+// not one that comes while the index is written, in place or beside its file.
+TEST(ProgrammProzess, SigintSpeichertUndKeinSignalLässtEineTemporäreDatei)
+{
+    const struct { const char* name; bool ändert; int signal, beimSchreiben; const char* ziel; } fälle[] = {
+        {"SIGINT", false, SIGINT, 0, "lieder.kvx"},
+        {"SIGINT, geändert", true, SIGINT, 0, "lieder (2).kvx"},
+        {"SIGTERM, SIGINT beim Schreiben daneben", true, SIGTERM, SIGINT, "lieder (2).kvx"},
+        {"SIGINT, SIGHUP beim Schreiben", false, SIGINT, SIGHUP, "lieder.kvx"}};
+    constexpr int kEinträge = 100000; // the save takes a while
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        const QString kvx = dir.filePath("lieder.kvx");
+        {
+            Index idx;
+            idx.bolIndexGeladen = true;
+            MedienInfo m = LeereMedienInfo();
+            m.Datei_Größe = 1000;
+            m.Datei_HinzugefügtAm = "01.02.2003";
+            for (int i = 0; i < kEinträge; ++i)
+                idx.EintragAnhängen(QStringLiteral("/nirgends/%1.mp3").arg(i), m);
+            ASSERT_TRUE(DateiSpeichern(idx, kvx, false));
+        }
+        // An older version without managed types: the load marks the index changed.
+        QByteArray alt = testhilfe::DateiInhalt(kvx);
+        alt.replace("#TAG:kv102", "#TAG:kv101");
+        QFile datei(kvx);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && datei.write(alt) == alt.size());
+        datei.close();
+        QProcess p;
+        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
+        if (fall.ändert)
+            AnderesProgrammSchreibt(kvx);
+        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
+        const QString ziel = dir.filePath(fall.ziel);
+
+        Lesewache temp(dir.path(), IN_CREATE);
+        ::kill(pid_t(p.processId()), fall.signal);
+        if (fall.beimSchreiben && temp.Gelesen(QFile::encodeName(QFileInfo(ziel).fileName() + "~"), 5000))
+            ::kill(pid_t(p.processId()), fall.beimSchreiben);
+        if (!EndetAufSignal(p, 0)) // both sent: it only waits
+            continue;
+        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty()) << TemporäreDateien(dir.path()).join("|").toStdString();
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, ziel));
+        EXPECT_EQ(zurück.lngIndexAnzahl, kEinträge);
+        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).startsWith("#TAG:kv102"));
+        if (fall.ändert)
+            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher);
+    }
+}
+
+namespace {
+
+struct LetztesEnde {
+    const char* id;
+    int signal;
+    bool ändert;    // another program changed the index file
+    bool ordner;    // a folder took its place
+    const char* daneben; // where the index went; nullptr: into its file
+};
+
+class StartNachEinemEnde : public ::testing::TestWithParam<LetztesEnde> {};
+
+} // namespace
+
+// The start after an end that saved the index beside its file tells once
+// where that is and which file it loaded.
+TEST_P(StartNachEinemEnde, SagtEinmalWoDerIndexDerSitzungIst)
+{
+    const LetztesEnde& fall = GetParam();
+    QTemporaryDir dir;
+    const QString kvx = dir.filePath("lieder.kvx"), ini = dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf");
+    QProcess p;
+    ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
+    if (fall.ändert)
+        AnderesProgrammSchreibt(kvx);
+    if (fall.ordner) {
+        ASSERT_TRUE(QFile::remove(kvx));
+        ASSERT_TRUE(QDir().mkdir(kvx));
+    }
+    ASSERT_TRUE(EndetAufSignal(p, fall.signal));
+    const QString daneben = fall.daneben ? dir.filePath(fall.daneben) : QString();
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("IndexDaneben").toString(), daneben);
+
+    // The next start, as main runs it.
+    Registry::DateiSetzen(ini);
+    QStringList meldungen;
+    DienstErsetzen<MeldungsDienst> antworten([&](const Meldung& m) {
+        meldungen << m.text;
+        return m.knöpfe == Knöpfe::OK ? Antwort::OK : Antwort::Nein;
+    });
+    Main({"kalvero"});
+    const QString hinweis = IndexDanebenHinweis(daneben, fall.ordner ? QString() : kvx);
+    EXPECT_EQ(meldungen.count(hinweis), fall.daneben ? 1 : 0) << meldungen.join("|").toStdString();
+    if (fall.daneben) {
+        EXPECT_TRUE(hinweis.contains("Der Index Ihrer letzten Sitzung befindet sich daher in der Datei '" + daneben + "'."));
+        EXPECT_TRUE(hinweis.contains(fall.ordner ? QString("Es wurde keine Indexdatei geladen.") : "Geladen wurde die Indexdatei '" + kvx + "'."));
+    }
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("IndexDaneben").toString(), "") << "it would come again";
+    hauptfenster()->hide();
+    Registry::DateiSetzen(dir.filePath("leer.conf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgrammProzess, StartNachEinemEnde,
+                         ::testing::Values(LetztesEnde{"geaendert", SIGTERM, true, false, "lieder (2).kvx"},
+                                           LetztesEnde{"Ordner", SIGHUP, false, true, "lieder (2).kvx"},
+                                           LetztesEnde{"unveraendert", SIGTERM, false, false, nullptr}),
+                         [](const ::testing::TestParamInfo<LetztesEnde>& i) { return std::string(i.param.id); });
