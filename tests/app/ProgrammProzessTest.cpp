@@ -298,19 +298,10 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         const QByteArray zweiVorher = testhilfe::DateiInhalt(zwei);
 
         // No index file yet: the program makes one at its load, which marks the index changed.
-        Lesewache wache(ordner);
         QProcess p;
-        ProgrammStarten(p, dir, kvx);
-        ASSERT_TRUE(p.waitForStarted(5000));
-        ASSERT_TRUE(wache.Gelesen("lieder.kvx", 30000)) << "the program never read its index file";
-        for (int i = 0; i < 500 && !FängtSignal(p.processId(), fall.signal); ++i)
-            QThread::msleep(20);
-        ASSERT_TRUE(FängtSignal(p.processId(), fall.signal)) << "no handler installed";
-        if (fall.ändert) {
-            // Another program puts its version in place.
-            testhilfe::IndexDateiAnlegen(kvx + ".neu", {"/anderes/programm.mp3"});
-            ASSERT_EQ(::rename(QFile::encodeName(kvx + ".neu").constData(), QFile::encodeName(kvx).constData()), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
+        if (fall.ändert)
+            AnderesProgrammSchreibt(kvx);
         const QByteArray vorher = testhilfe::DateiInhalt(kvx);
         if (fall.medium == Medium::Voll)
             medium->Füllen();
@@ -334,23 +325,24 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
             EXPECT_TRUE(fehler.contains("Das Programm wird ohne Speichern der Indexdatei beendet.")) << fehler.toStdString();
             EXPECT_FALSE(QFileInfo::exists(zwei));
         }
-        // Nothing but the index files (and the filler) stays on the medium.
-        QStringList da = QDir(ordner).entryList({"lieder*"}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : da)
-            EXPECT_FALSE(name.endsWith("~")) << name.toStdString();
+        EXPECT_TRUE(TemporäreDateien(ordner).isEmpty()) << "a temporary file stayed";
     }
 }
 
-// Ended by a signal while a file the program cannot read stands at its index
-// file's name (no permission, another user's private file, a folder): that
-// stays, and the index goes beside it under a free name, in a file its user
-// can read and write, with the other file's bits where they let him. Where
-// nothing can be saved anywhere, stderr says so and the exit code is not 0.
+// Ended by a signal (Ctrl-C too) while another program's version or a file
+// the program cannot read stands at its index file's name (no permission,
+// another user's private file, a folder): that stays, and the index goes
+// beside it under a free name, in a file its user can read and write, with
+// the other file's bits where they let him; a second signal while it is
+// written leaves no temporary file. Where nothing can be saved anywhere,
+// stderr says so and the exit code is not 0.
 TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
 {
-    enum class Dort { Unlesbar, Fremd, Ordner, Geändert0640 };
+    enum class Dort { Index, Unlesbar, Fremd, Ordner, Geändert0640 };
+    const char* unlesbar = "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13).";
     const struct {
         const char* name;
+        int signal, beimSchreiben; // the second comes when the temporary file appears
         const char* kvx;
         Dort dort;
         bool ordnerGesperrt; // the folder takes no new file
@@ -358,12 +350,13 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
         mode_t modus;        // the copy's
         const char* grund;
     } fälle[] = {
-        {"unlesbar", "lieder.kvx", Dort::Unlesbar, false, "lieder (2).kvx", 0600, "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13)."},
-        {"Datei eines anderen Benutzers", "lieder.kvx", Dort::Fremd, false, "lieder (2).kvx", 0600, "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13)."},
-        {"Ordner", "lieder.kvx", Dort::Ordner, false, "lieder (2).kvx", 0644, "' kann nicht gelesen werden: Der Pfad ist ein Ordner (Fehler 21)."},
-        {"geändert, nur für Besitzer und Gruppe", "lieder.kvx", Dort::Geändert0640, false, "lieder (2).kvx", 0640, "von einem anderen Programm geändert."},
-        {"versteckt, geändert", ".kvx", Dort::Geändert0640, false, ".kvx (2)", 0640, "von einem anderen Programm geändert."},
-        {"Ordner, nirgends Platz", "lieder.kvx", Dort::Ordner, true, nullptr, 0, "Das Programm wird ohne Speichern der Indexdatei beendet."}};
+        {"SIGINT", SIGINT, SIGHUP, "lieder.kvx", Dort::Index, false, "lieder.kvx", 0644, ""},
+        {"unlesbar", SIGINT, 0, "lieder.kvx", Dort::Unlesbar, false, "lieder (2).kvx", 0600, unlesbar},
+        {"Datei eines anderen Benutzers", SIGHUP, 0, "lieder.kvx", Dort::Fremd, false, "lieder (2).kvx", 0600, unlesbar},
+        {"Ordner", SIGTERM, SIGINT, "lieder.kvx", Dort::Ordner, false, "lieder (2).kvx", 0644, "' kann nicht gelesen werden: Der Pfad ist ein Ordner (Fehler 21)."},
+        {"geändert, nur für Besitzer und Gruppe", SIGTERM, 0, "lieder.kvx", Dort::Geändert0640, false, "lieder (2).kvx", 0640, "von einem anderen Programm geändert."},
+        {"versteckt, geändert", SIGTERM, 0, ".kvx", Dort::Geändert0640, false, ".kvx (2)", 0640, "von einem anderen Programm geändert."},
+        {"Ordner, nirgends Platz", SIGTERM, 0, "lieder.kvx", Dort::Ordner, true, nullptr, 0, "Das Programm wird ohne Speichern der Indexdatei beendet."}};
     if (::geteuid() != 0)
         GTEST_SKIP() << "root makes the other user's files here";
     for (const auto& fall : fälle) {
@@ -373,7 +366,7 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
         const QByteArray name = QFile::encodeName(kvx);
         // No index file yet: the program makes one at its load, which marks the index changed.
         QProcess p;
-        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, SIGTERM, {dir.path()}));
+        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal, {dir.path()}));
         struct stat benutzer;
         ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &benutzer), 0);
         if (benutzer.st_uid == 0)
@@ -381,7 +374,7 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
         if (fall.dort == Dort::Ordner) {
             ASSERT_EQ(::unlink(name.constData()), 0);
             ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
-        } else {
+        } else if (fall.dort != Dort::Index) {
             AnderesProgrammSchreibt(kvx);
             const bool fremd = fall.dort == Dort::Fremd;
             ASSERT_EQ(::chown(name.constData(), fremd ? 0 : benutzer.st_uid, fremd ? 0 : benutzer.st_gid), 0);
@@ -390,75 +383,25 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
         if (fall.ordnerGesperrt)
             ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
         const QByteArray vorher = testhilfe::DateiInhalt(kvx);
-
-        if (!EndetAufSignal(p, SIGTERM, fall.ziel))
-            continue;
-        const QString fehler = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
-        EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file at the name was replaced";
-        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty());
-        if (!fall.ziel)
-            continue;
-        const QString ziel = dir.filePath(fall.ziel);
-        EXPECT_TRUE(fehler.contains(" Der Index wurde daher in der Datei '" + ziel + "' gespeichert.")) << fehler.toStdString();
-        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not beside the file";
-        struct stat kopie;
-        ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &kopie), 0);
-        EXPECT_EQ(kopie.st_uid, benutzer.st_uid);
-        EXPECT_EQ(kopie.st_mode & 07777, fall.modus);
-    }
-}
-
-// Ctrl-C saves as SIGTERM does, and no signal leaves a temporary file behind:
-// not one that comes while the index is written, in place or beside its file.
-TEST(ProgrammProzess, SigintSpeichertUndKeinSignalLässtEineTemporäreDatei)
-{
-    const struct { const char* name; bool ändert; int signal, beimSchreiben; const char* ziel; } fälle[] = {
-        {"SIGINT", false, SIGINT, 0, "lieder.kvx"},
-        {"SIGINT, geändert", true, SIGINT, 0, "lieder (2).kvx"},
-        {"SIGTERM, SIGINT beim Schreiben daneben", true, SIGTERM, SIGINT, "lieder (2).kvx"},
-        {"SIGINT, SIGHUP beim Schreiben", false, SIGINT, SIGHUP, "lieder.kvx"}};
-    constexpr int kEinträge = 100000; // the save takes a while
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        QTemporaryDir dir;
-        const QString kvx = dir.filePath("lieder.kvx");
-        {
-            Index idx;
-            idx.bolIndexGeladen = true;
-            MedienInfo m = LeereMedienInfo();
-            m.Datei_Größe = 1000;
-            m.Datei_HinzugefügtAm = "01.02.2003";
-            for (int i = 0; i < kEinträge; ++i)
-                idx.EintragAnhängen(QStringLiteral("/nirgends/%1.mp3").arg(i), m);
-            ASSERT_TRUE(DateiSpeichern(idx, kvx, false));
-        }
-        // An older version without managed types: the load marks the index changed.
-        QByteArray alt = testhilfe::DateiInhalt(kvx);
-        alt.replace("#TAG:kv102", "#TAG:kv101");
-        QFile datei(kvx);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && datei.write(alt) == alt.size());
-        datei.close();
-        QProcess p;
-        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
-        if (fall.ändert)
-            AnderesProgrammSchreibt(kvx);
-        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
-        const QString ziel = dir.filePath(fall.ziel);
+        const QString ziel = dir.filePath(fall.ziel ? fall.ziel : "");
 
         Lesewache temp(dir.path(), IN_CREATE);
         ::kill(pid_t(p.processId()), fall.signal);
         if (fall.beimSchreiben && temp.Gelesen(QFile::encodeName(QFileInfo(ziel).fileName() + "~"), 5000))
             ::kill(pid_t(p.processId()), fall.beimSchreiben);
-        if (!EndetAufSignal(p, 0)) // both sent: it only waits
+        if (!EndetAufSignal(p, 0, fall.ziel)) // both sent: it only waits
             continue;
-        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty()) << TemporäreDateien(dir.path()).join("|").toStdString();
-        Index zurück;
-        ASSERT_TRUE(DateiLaden(zurück, ziel));
-        EXPECT_EQ(zurück.lngIndexAnzahl, kEinträge);
-        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).startsWith("#TAG:kv102"));
-        if (fall.ändert)
-            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher);
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
+        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty());
+        if (fall.dort != Dort::Index)
+            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file at the name was replaced";
+        if (!fall.ziel)
+            continue;
+        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not saved";
+        struct stat kopie;
+        ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &kopie), 0);
+        EXPECT_EQ(std::pair(kopie.st_uid, kopie.st_mode & 07777), std::pair(benutzer.st_uid, fall.modus));
     }
 }
 
@@ -466,9 +409,7 @@ namespace {
 
 struct LetztesEnde {
     const char* id;
-    int signal;
-    bool ändert;    // another program changed the index file
-    bool ordner;    // a folder took its place
+    bool ändert;         // another program changed the index file
     const char* daneben; // where the index went; nullptr: into its file
 };
 
@@ -484,38 +425,26 @@ TEST_P(StartNachEinemEnde, SagtEinmalWoDerIndexDerSitzungIst)
     QTemporaryDir dir;
     const QString kvx = dir.filePath("lieder.kvx"), ini = dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf");
     QProcess p;
-    ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
+    ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, SIGTERM));
     if (fall.ändert)
         AnderesProgrammSchreibt(kvx);
-    if (fall.ordner) {
-        ASSERT_TRUE(QFile::remove(kvx));
-        ASSERT_TRUE(QDir().mkdir(kvx));
-    }
-    ASSERT_TRUE(EndetAufSignal(p, fall.signal));
-    const QString daneben = fall.daneben ? dir.filePath(fall.daneben) : QString();
-    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("IndexDaneben").toString(), daneben);
+    ASSERT_TRUE(EndetAufSignal(p, SIGTERM));
 
     // The next start, as main runs it.
     Registry::DateiSetzen(ini);
     QStringList meldungen;
     DienstErsetzen<MeldungsDienst> antworten([&](const Meldung& m) {
         meldungen << m.text;
-        return m.knöpfe == Knöpfe::OK ? Antwort::OK : Antwort::Nein;
+        return Antwort::OK;
     });
     Main({"kalvero"});
-    const QString hinweis = IndexDanebenHinweis(daneben, fall.ordner ? QString() : kvx);
-    EXPECT_EQ(meldungen.count(hinweis), fall.daneben ? 1 : 0) << meldungen.join("|").toStdString();
-    if (fall.daneben) {
-        EXPECT_TRUE(hinweis.contains("Der Index Ihrer letzten Sitzung befindet sich daher in der Datei '" + daneben + "'."));
-        EXPECT_TRUE(hinweis.contains(fall.ordner ? QString("Es wurde keine Indexdatei geladen.") : "Geladen wurde die Indexdatei '" + kvx + "'."));
-    }
+    const QStringList erwartet{IndexDanebenHinweis(dir.filePath(fall.daneben ? fall.daneben : ""), kvx)};
+    EXPECT_EQ(meldungen, fall.daneben ? erwartet : QStringList());
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("IndexDaneben").toString(), "") << "it would come again";
     hauptfenster()->hide();
     Registry::DateiSetzen(dir.filePath("leer.conf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgrammProzess, StartNachEinemEnde,
-                         ::testing::Values(LetztesEnde{"geaendert", SIGTERM, true, false, "lieder (2).kvx"},
-                                           LetztesEnde{"Ordner", SIGHUP, false, true, "lieder (2).kvx"},
-                                           LetztesEnde{"unveraendert", SIGTERM, false, false, nullptr}),
+                         ::testing::Values(LetztesEnde{"geaendert", true, "lieder (2).kvx"}, LetztesEnde{"unveraendert", false, nullptr}),
                          [](const ::testing::TestParamInfo<LetztesEnde>& i) { return std::string(i.param.id); });

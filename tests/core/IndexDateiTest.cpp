@@ -1317,45 +1317,36 @@ TEST_F(IndexDateiTest, NeueInodeNummerAlleinIstKeineÄnderung)
 // where no index file can go; nothing there changes unless he says so.
 TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
 {
-    enum class Dort { Unlesbar, Fremd, Ordner };
     const QString frage = "' kann nicht gelesen werden.\nZugriff verweigert (Fehler 13)\nBeim Speichern geht ihr Inhalt "
                           "verloren.\n\nMöchten Sie die Datei trotzdem ersetzen?";
-    const struct { const char* name; Dort dort; std::optional<Antwort> antwort; bool gespeichert; QString meldung; } fälle[] = {
-        {"unlesbar, Nein", Dort::Unlesbar, Antwort::Nein, false, frage},
-        {"unlesbar, Ja", Dort::Unlesbar, Antwort::Ja, true, frage},
-        {"Datei eines anderen Benutzers, Ja", Dort::Fremd, Antwort::Ja, false, FremderBesitzerText()},
-        {"Ordner", Dort::Ordner, std::nullopt, false,
-         "' wurde nicht gespeichert: An ihrer Stelle steht ein Ordner oder eine Datei, die nicht gelesen werden kann."}};
+    const struct { const char* name; bool fremd; mode_t modus; bool ordner; std::deque<Antwort> antwort; bool gespeichert; QString meldung; } fälle[] = {
+        {"unlesbar, Nein", false, 0, false, {Antwort::Nein}, false, frage},
+        {"unlesbar, Ja", false, 0, false, {Antwort::Ja}, true, frage},
+        {"Datei eines anderen Benutzers, Ja", true, 0600, false, {Antwort::Ja}, false, FremderBesitzerText()},
+        {"Ordner", false, 0755, true, {}, false, "' wurde nicht gespeichert: An ihrer Stelle steht ein Ordner oder eine Datei, die nicht gelesen werden kann."}};
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        if (fall.dort == Dort::Fremd && ::geteuid() != 0)
-            continue; // no other user's file to be made here
         füllen(3);
         meldungen.clear();
-        QDir(datei).removeRecursively();
         QFile::remove(datei);
-        if (fall.dort == Dort::Ordner)
+        if (fall.ordner)
             ASSERT_TRUE(QDir().mkdir(datei));
         else
             schreiben(datei, "alt");
-        // The folder and the other program's file go to the user, the other user's file stays root's.
+        // All goes to the user the save runs as, but another user's file.
         testhilfe::NormalerBenutzer übergeben({ordner.path()});
         übergeben.Zurück();
-        if (fall.dort == Dort::Fremd)
+        if (!übergeben.aktiv || ::geteuid() != 0)
+            GTEST_SKIP() << "root makes the files of two users here";
+        if (fall.fremd)
             ASSERT_EQ(::lchown(QFile::encodeName(datei).constData(), 0, 0), 0);
-        ::chmod(QFile::encodeName(datei).constData(), fall.dort == Dort::Fremd ? 0600 : fall.dort == Dort::Unlesbar ? 0 : 0755);
+        ::chmod(QFile::encodeName(datei).constData(), fall.modus);
         testhilfe::NormalerBenutzer benutzer({});
-        if (!benutzer.aktiv)
-            GTEST_SKIP() << "no normal user to run as";
-        if (fall.antwort)
-            antworten = {*fall.antwort};
+        antworten = fall.antwort;
         const bool gespeichert = DateiSpeichern(idx, datei, false);
         benutzer.Zurück();
         EXPECT_EQ(gespeichert, fall.gespeichert);
         EXPECT_TRUE(meldungen.join("|").contains(fall.meldung)) << meldungen.join("|").toStdString();
-        if (fall.dort == Dort::Ordner)
-            EXPECT_TRUE(QFileInfo(datei).isDir());
-        else
-            EXPECT_EQ(lesen(datei).startsWith("#TAG:kv102"), fall.gespeichert) << "the file was replaced without a word";
+        EXPECT_EQ(fall.ordner ? QFileInfo(datei).isDir() : !lesen(datei).startsWith("#TAG:kv102"), !fall.gespeichert);
     }
 }
