@@ -85,6 +85,14 @@ void meldungSpeichernFehler(const QString& fehler, QObject* besitzer)
                   Knöpfe::OK, Symbol::Ausruf, besitzer);
 }
 
+void meldungNichtÜberschrieben(const QString& datei, QObject* besitzer)
+{
+    MeldungZeigen(QStringLiteral("Die Datei '") + datei
+                      + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht "
+                                       "überschrieben werden konnte."),
+                  Knöpfe::OK, Symbol::Ausruf, besitzer);
+}
+
 void meldungLesenFehler(const QString& datei, int nummer, QObject* besitzer)
 {
     MeldungZeigen(QStringLiteral("Die Indexdatei '") + datei + QStringLiteral("' konnte nicht gelesen werden.\n")
@@ -815,11 +823,7 @@ bool unlesbareDateiErsetzen(const QString& datei, int fehler, QObject* besitzer)
 {
     struct stat st;
     if (::stat(QFile::encodeName(datei).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        MeldungZeigen(QStringLiteral("Die Indexdatei '") + datei
-                          + QStringLiteral("' wurde nicht gespeichert: An ihrer Stelle steht ein Ordner oder eine "
-                                           "Datei, die nicht gelesen werden kann.\n")
-                          + systemFehlerText(fehler),
-                      Knöpfe::OK, Symbol::Ausruf, besitzer);
+        meldungNichtÜberschrieben(datei, besitzer);
         return false;
     }
     return dateiFrage(datei,
@@ -961,10 +965,7 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
             return false;
         }
         if (datei.UmbenennenFehlgeschlagen() && QFileInfo::exists(strDatei))
-            MeldungZeigen(QStringLiteral("Die Datei '") + strDatei
-                              + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht "
-                                               "überschrieben werden konnte."),
-                          Knöpfe::OK, Symbol::Ausruf, aufrufer);
+            meldungNichtÜberschrieben(strDatei, aufrufer);
         else
             meldungSpeichernFehler(FehlerText(datei.Fehler(), datei.FehlerNummer()), aufrufer);
         return false;

@@ -1323,7 +1323,7 @@ TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
         {"unlesbar, Nein", false, 0, false, {Antwort::Nein}, false, frage},
         {"unlesbar, Ja", false, 0, false, {Antwort::Ja}, true, frage},
         {"Datei eines anderen Benutzers, Ja", true, 0600, false, {Antwort::Ja}, false, FremderBesitzerText()},
-        {"Ordner", false, 0755, true, {}, false, "' wurde nicht gespeichert: An ihrer Stelle steht ein Ordner oder eine Datei, die nicht gelesen werden kann."}};
+        {"Ordner", false, 0755, true, {}, false, "' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden konnte."}};
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         füllen(3);
