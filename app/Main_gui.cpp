@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmOptionen.h"
 #include "media/Mp3TagBefehl_gui.h"
+#include "platform/Registry.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -51,6 +52,21 @@ void schritt(F&& f)
 }
 
 bool g_beendet = false;
+int g_endecode = 0;
+
+// Once after an end that saved the index beside its file: where it is and
+// what this start loaded. Forgotten at once, so that it comes only once.
+void IndexDanebenMelden(frmMain* f)
+{
+    Einstellungen& e = einstellungen();
+    if (e.IndexDaneben.isEmpty())
+        return;
+    const QString text = IndexDanebenHinweis(e.IndexDaneben, hauptIndex().bolIndexGeladen ? e.Dateiname : QString());
+    e.IndexDaneben.clear();
+    Registry::ValueSchreiben(QStringLiteral("IndexDaneben"), e.IndexDaneben);
+    Registry::Synchronisieren();
+    MeldungZeigen(text, Knöpfe::OK, Symbol::Information, f);
+}
 
 QRect twipsRechteck(const QRect& px)
 {
@@ -73,9 +89,10 @@ void Main(const QStringList& argumente)
     frmMain* f = hauptfenster(); // created hidden
     // Once the close path ended the program, every event loop returns at once
     // and start-up stops at its next step.
-    f->ProgrammBeenden = [] {
+    f->ProgrammBeenden = [f] {
         g_beendet = true;
-        QCoreApplication::exit(0);
+        g_endecode = f->Endecode();
+        QCoreApplication::exit(g_endecode);
     };
     FensterDiensteEinrichten(f);
     BeendenSignaleEinrichten(f);
@@ -130,6 +147,9 @@ void Main(const QStringList& argumente)
         f->cboSuche->setCurrentIndex(0);
     suchZustand().bolSucheGesperrt = false;
 
+    schritt([&] { IndexDanebenMelden(f); });
+    if (g_beendet)
+        return;
     if (e.Start < 1) {
         frmWillkommen w(f);
         w.exec();
@@ -156,3 +176,4 @@ void Main(const QStringList& argumente)
 }
 
 bool ProgrammBeendet() { return g_beendet; }
+int ProgrammEndecode() { return g_endecode; }

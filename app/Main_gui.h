@@ -10,3 +10,5 @@ void Main(const QStringList& argumente);
 // Whether the close path has ended the program (during start-up, too: the
 // main event loop must then not start).
 bool ProgrammBeendet();
+// The exit code the close path ended the program with.
+int ProgrammEndecode();

@@ -51,4 +51,6 @@ void BeendenSignaleEinrichten(frmMain* f)
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
+    // Ctrl-C in the terminal that started the program ends it as a logout does.
+    ::sigaction(SIGINT, &sa, nullptr);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Ending the program from outside: SIGTERM and SIGHUP (a logout, a closed
-// terminal, `kill`) reach the main window's close path as an end from outside
-// (mode 3): no exit reaction, the save question still asked, at once whatever
-// window is open.
+// Ending the program from outside: SIGTERM, SIGHUP and SIGINT (a logout, a
+// closed terminal, Ctrl-C, `kill`) reach the main window's close path as an
+// end from outside (mode 3): no exit reaction, nothing asked, at once
+// whatever window or question is open, the close's own questions included.
 
 class frmMain;
 

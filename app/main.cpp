@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     ProgrammstilSetzen();
     Main(app.arguments());
     // An end from outside may come while start-up still waits in a window.
-    const int ergebnis = ProgrammBeendet() ? 0 : app.exec();
+    const int ergebnis = ProgrammBeendet() ? ProgrammEndecode() : app.exec();
     // Playlists handed to the player before the last one are of no use now.
     AltePlaylistsEntfernen();
     return ergebnis;

@@ -85,7 +85,8 @@
     X(S, UmbenennenEingabeErsetzenDateiEndung, "inanderemordner") \
     X(L, TAGsSoftwareFeldSchreiben, "1") \
     X(S, AbspielStatistikTitel, "") \
-    X(S, AbspielStatistikGezählt, "")
+    X(S, AbspielStatistikGezählt, "") \
+    X(S, IndexDaneben, "")
 
 #define KALVERO_TYP_I int
 #define KALVERO_TYP_L qint32

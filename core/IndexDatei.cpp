@@ -85,6 +85,14 @@ void meldungSpeichernFehler(const QString& fehler, QObject* besitzer)
                   Knöpfe::OK, Symbol::Ausruf, besitzer);
 }
 
+void meldungNichtÜberschrieben(const QString& datei, QObject* besitzer)
+{
+    MeldungZeigen(QStringLiteral("Die Datei '") + datei
+                      + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht "
+                                       "überschrieben werden konnte."),
+                  Knöpfe::OK, Symbol::Ausruf, besitzer);
+}
+
 void meldungLesenFehler(const QString& datei, int nummer, QObject* besitzer)
 {
     MeldungZeigen(QStringLiteral("Die Indexdatei '") + datei + QStringLiteral("' konnte nicht gelesen werden.\n")
@@ -800,12 +808,35 @@ struct OhneFrage {
     bool anderesProgramm = false; // the name holds another program's version, or one writes it
     bool geschrieben = false;  // of the two, another program writes it
     bool belegt = false;       // (daneben) the name is taken
+    int unlesbar = 0;          // of the two, the file cannot be read: why (errno)
     std::optional<struct stat> rechte; // the index file's, for a file beside it
 };
 
+// Whether a file that failed to open with `fehler` is there at all: only a
+// path that names nothing is free for a new file.
+bool keineDatei(int fehler) { return fehler == ENOENT || fehler == ENOTDIR; }
+
+// A file at the name that cannot be read is no missing file: what it holds
+// is unknown. A regular file may be replaced when the user says so; in a
+// folder's or a device's place no index file can go.
+bool unlesbareDateiErsetzen(const QString& datei, int fehler, QObject* besitzer)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(datei).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        meldungNichtÜberschrieben(datei, besitzer);
+        return false;
+    }
+    return dateiFrage(datei,
+                      QStringLiteral("' kann nicht gelesen werden.\n") + systemFehlerText(fehler)
+                          + QStringLiteral("\nBeim Speichern geht ihr Inhalt verloren.\n\n"
+                                           "Möchten Sie die Datei trotzdem ersetzen?"),
+                      besitzer, Antwort::Nein);
+}
+
 // Whether a save may replace what is at `datei` now: nothing, another file
-// than the one this index knows, the known file unchanged, or a newer one
-// the user lets go (without a question: never; `ohneFrage` says so).
+// than the one this index knows, the known file unchanged, or a newer or
+// unreadable one the user lets go (without a question: never; `ohneFrage`
+// says so).
 bool ersetzenErlaubt(const Index& idx, const QString& datei, Ziel& ziel, QObject* besitzer, OhneFrage* ohneFrage)
 {
     if (ohneFrage && ohneFrage->daneben) {
@@ -815,8 +846,16 @@ bool ersetzenErlaubt(const Index& idx, const QString& datei, Ziel& ziel, QObject
     }
     struct stat st;
     ziel.fd = ReguläreDateiÖffnen(datei, &st);
-    if (ziel.fd < 0)
-        return true;
+    if (ziel.fd < 0) {
+        const int fehler = errno;
+        if (keineDatei(fehler))
+            return true;
+        if (!ohneFrage)
+            return unlesbareDateiErsetzen(datei, fehler, besitzer);
+        ohneFrage->anderesProgramm = true;
+        ohneFrage->unlesbar = fehler;
+        return false;
+    }
     ziel.stand = DateiStandVon(st);
     if (!gleicherName(datei, idx.strBekannteDatei) || ziel.stand == idx.BekannterStand || gleicheBytes(ziel, idx))
         return true;
@@ -926,10 +965,7 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
             return false;
         }
         if (datei.UmbenennenFehlgeschlagen() && QFileInfo::exists(strDatei))
-            MeldungZeigen(QStringLiteral("Die Datei '") + strDatei
-                              + QStringLiteral("' konnte nicht gespeichert werden, da die bestehende Datei nicht "
-                                               "überschrieben werden konnte."),
-                          Knöpfe::OK, Symbol::Ausruf, aufrufer);
+            meldungNichtÜberschrieben(strDatei, aufrufer);
         else
             meldungSpeichernFehler(FehlerText(datei.Fehler(), datei.FehlerNummer()), aufrufer);
         return false;
@@ -942,7 +978,6 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
         datei.UnverändertVerlangen(ziel.stand, ziel.fd);
     if (ohneFrage && ohneFrage->daneben) {
         datei.OhneErsetzen();
-        // Whoever could not read the index file cannot read its copy.
         if (ohneFrage->rechte)
             datei.RechteVon(*ohneFrage->rechte, false);
     }
@@ -1037,9 +1072,11 @@ bool DateiSpeichern(Index& idx, const QString& strDateiname, bool bolFortschritt
     return speichern(idx, strDateiname, bolFortschritt, aufrufer, nullptr);
 }
 
-bool DateiSpeichernOhneFrage(Index& idx, const QString& strDatei, QString& meldung)
+bool DateiSpeichernOhneFrage(Index& idx, const QString& strDatei, QString& meldung, QString* daneben)
 {
     meldung.clear();
+    if (daneben)
+        daneben->clear();
     // Nobody is there to see a message: what it says becomes the reason.
     QStringList gezeigt;
     const DienstErsetzen<MeldungsDienst> still([&gezeigt](const Meldung& m) {
@@ -1061,28 +1098,39 @@ bool DateiSpeichernOhneFrage(Index& idx, const QString& strDatei, QString& meldu
     // The other program's version stays; the index goes beside it, under a
     // name nobody uses.
     const bool geschrieben = ohneFrage.geschrieben;
+    const int unlesbar = ohneFrage.unlesbar;
     ohneFrage = OhneFrage();
     ohneFrage.daneben = true;
+    // Whoever could not read the index file cannot read its copy; its user
+    // can, even where the other program left the file to nobody.
     struct stat st;
-    if (::stat(QFile::encodeName(strDatei).constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(QFile::encodeName(strDatei).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        st.st_mode |= S_IRUSR | S_IWUSR;
         ohneFrage.rechte = st;
+    }
     for (int n = 2; n <= kHöchstensDaneben; ++n) {
-        const QString daneben = nameDaneben(strDatei, n);
+        const QString name = nameDaneben(strDatei, n);
         ohneFrage.belegt = false;
-        if (speichern(idx, daneben, false, nullptr, &ohneFrage)) {
+        if (speichern(idx, name, false, nullptr, &ohneFrage)) {
             meldung = QStringLiteral("Die Indexdatei '") + strDatei
-                      + (geschrieben ? QStringLiteral("' wird gerade von einem anderen Programm geschrieben.")
-                                     : QStringLiteral("' wurde seit dem Laden oder letzten Speichern von einem "
-                                                      "anderen Programm geändert."))
-                      + QStringLiteral(" Der Index wurde daher in der Datei '") + daneben
+                      + (unlesbar ? QStringLiteral("' kann nicht gelesen werden: ") + systemFehlerText(unlesbar)
+                                        + QLatin1Char('.')
+                         : geschrieben ? QStringLiteral("' wird gerade von einem anderen Programm geschrieben.")
+                                       : QStringLiteral("' wurde seit dem Laden oder letzten Speichern von einem "
+                                                        "anderen Programm geändert."))
+                      + QStringLiteral(" Der Index wurde daher in der Datei '") + name
                       + QStringLiteral("' gespeichert.");
+            if (daneben)
+                *daneben = name;
             return true;
         }
         if (!ohneFrage.belegt)
             return grund();
     }
     gezeigt = {QStringLiteral("Die Indexdatei '") + strDatei
-               + QStringLiteral("' wurde von einem anderen Programm geändert, und neben ihr ist kein Dateiname frei.")};
+               + (unlesbar ? QStringLiteral("' kann nicht gelesen werden")
+                           : QStringLiteral("' wurde von einem anderen Programm geändert"))
+               + QStringLiteral(", und neben ihr ist kein Dateiname frei.")};
     return grund();
 }
 

@@ -22,11 +22,14 @@ bool DateiSpeichern(Index& index, const QString& strDateiname, bool bolFortschri
 // A save at an end that nobody watches (a signal, a session's end that lets
 // nobody be asked): nothing is asked or shown. Where another program changed
 // the file this index knows since it was loaded or last saved, or writes it
-// now, its version stays and the index goes beside it under the first free
-// name of "<name> (2).<ext>", "<name> (3).<ext>", … (never over any file).
-// True when the index was written; `meldung` then says where when that was
-// beside the file. False with the reason in `meldung` (German).
-bool DateiSpeichernOhneFrage(Index& index, const QString& strDateiname, QString& meldung);
+// now, or a file at the name cannot be read (a folder, no permission), that
+// stays and the index goes beside it under the first free name of
+// "<name> (2).<ext>", "<name> (3).<ext>", … (never over any file), with the
+// file's permission bits but always readable and writable by its user.
+// True when the index was written; `meldung` and `daneben` then say where
+// when that was beside the file. False with the reason in `meldung` (German).
+bool DateiSpeichernOhneFrage(Index& index, const QString& strDateiname, QString& meldung,
+                             QString* daneben = nullptr);
 
 // Loads `strDateiname` into `index`; a file another program is writing is
 // not read until the user tries again. False when the load was declined or

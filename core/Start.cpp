@@ -56,3 +56,18 @@ int NächsterTipp(int aktuell, int anzahlTipps)
         return 1;
     return aktuell + 1;
 }
+
+QString IndexDanebenHinweis(const QString& daneben, const QString& geladen)
+{
+    QString text = QStringLiteral("Beim letzten Beenden konnte der Index nicht in seiner Indexdatei gespeichert werden, "
+                                  "da ein anderes Programm sie geändert hatte oder sie nicht gelesen werden konnte. "
+                                  "Der Index Ihrer letzten Sitzung befindet sich daher in der Datei '")
+                   + daneben + QStringLiteral("'.\n\n")
+                   + (geladen.isEmpty() ? QStringLiteral("Es wurde keine Indexdatei geladen.")
+                                        : QStringLiteral("Geladen wurde die Indexdatei '") + geladen
+                                              + QStringLiteral("'."));
+    if (geladen != daneben)
+        text += QStringLiteral(" Um mit dem Index Ihrer letzten Sitzung weiterzuarbeiten, öffnen Sie die Datei '")
+                + daneben + QStringLiteral("' mit einem Klick auf den Namen der Indexdatei im Hauptfenster.");
+    return text;
+}

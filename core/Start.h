@@ -30,3 +30,8 @@ Platzierung FensterPlatzierungBerechnen(int start, const QString& versionText, Q
 // The tip shown at start-up after `aktuell`: 0 = none; past the last (or a
 // negative number) starts again at 1.
 int NächsterTipp(int aktuell, int anzahlTipps);
+
+// What the start after an end that saved the index beside its file tells
+// the user: where that index is (`daneben`) and which file this start
+// loaded (`geladen`; empty: none).
+QString IndexDanebenHinweis(const QString& daneben, const QString& geladen);

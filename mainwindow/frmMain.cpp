@@ -401,25 +401,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent)
             m.release();
     });
 
-    IndexSpeichern = [this] {
-        if (!m_vonAußen)
-            return DateiSpeichern(hauptIndex(), einstellungen().Dateiname, false, this);
-        // Whoever ends the program waits for its end, not for an answer: a
-        // newer file stays and the index goes beside it. What nobody may see
-        // goes to stderr.
-        QString meldung;
-        const bool gespeichert = DateiSpeichernOhneFrage(hauptIndex(), einstellungen().Dateiname, meldung);
-        if (meldung.isEmpty())
-            return gespeichert;
-        if (gespeichert || m_ohneFragen)
-            MeldungAusgeben(meldung);
-        else
-            MeldungZeigen(meldung, Knöpfe::OK, Symbol::Ausruf, this);
-        return gespeichert;
-    };
+    IndexSpeichern = [this] { return IndexBeimSchließenSpeichern(); };
     // Not quit(): that asks every window to close, and this one would run
     // the close path again as an ordinary close.
-    ProgrammBeenden = [] { QCoreApplication::exit(0); };
+    ProgrammBeenden = [this] { QCoreApplication::exit(Endecode()); };
 
     DienstSetzen<ListenAnzeigeDienst>(this);
     // Every save first takes the columns on screen into the layout text.
@@ -1144,9 +1129,13 @@ void frmMain::closeEvent(QCloseEvent* e)
         e->accept();
 }
 
+// Whether a close that runs now may still ask: an end from outside then
+// acts at once, on top of its question.
+bool frmMain::schließenFragtNoch() const { return m_schließtGerade && !m_ohneFragen; }
+
 void frmMain::SchließenAnfordern(int UnloadMode)
 {
-    if (m_schließtGerade)
+    if (m_schließtGerade && !(UnloadMode == 3 && schließenFragtNoch()))
         return;
     // An end from outside outranks the window's own request.
     m_schließenNachLauf = std::max(m_schließenNachLauf, UnloadMode);
@@ -1163,7 +1152,7 @@ void frmMain::SchließenNachLaufAusführen()
     if (m_schließenNachLauf < 0)
         return m_schließenWarten->stop();
     // The run's loop lets events run: its result is not there before its end.
-    if (FortschrittLäuft() || m_schließtGerade)
+    if (FortschrittLäuft() || (m_schließtGerade && !(m_schließenNachLauf == 3 && schließenFragtNoch())))
         return m_schließenWarten->start();
     m_schließenWarten->stop();
     const int modus = std::exchange(m_schließenNachLauf, -1);
@@ -1172,6 +1161,26 @@ void frmMain::SchließenNachLaufAusführen()
     const QScopedValueRollback<bool> ohneFragen(m_ohneFragen, m_ohneFragen || modus == 3);
     int abbrechen = 0;
     Form_QueryUnload(abbrechen, modus);
+}
+
+bool frmMain::IndexBeimSchließenSpeichern()
+{
+    if (!m_vonAußen)
+        return DateiSpeichern(hauptIndex(), einstellungen().Dateiname, false, this);
+    // Whoever ends the program waits for its end, not for an answer: a
+    // newer or unreadable file stays and the index goes beside it. What
+    // nobody may see goes to stderr, and the next start tells where it went.
+    QString meldung, daneben;
+    const bool gespeichert = DateiSpeichernOhneFrage(hauptIndex(), einstellungen().Dateiname, meldung, &daneben);
+    if (!daneben.isEmpty())
+        einstellungen().IndexDaneben = daneben;
+    if (meldung.isEmpty())
+        return gespeichert;
+    if (gespeichert || m_ohneFragen)
+        MeldungAusgeben(meldung);
+    else
+        MeldungZeigen(meldung, Knöpfe::OK, Symbol::Ausruf, this);
+    return gespeichert;
 }
 
 bool frmMain::SitzungBeenden(bool fragenErlaubt)
@@ -1187,6 +1196,16 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     const QScopedValueRollback<bool> läuft(m_schließtGerade, true);
     const QScopedValueRollback<bool> vonAußen(m_vonAußen, UnloadMode == 2 || UnloadMode == 3);
+    // An end from outside that came while this close waited on an answer
+    // (its question, a window, the save's own question) has ended the
+    // program already: nothing of this close is carried out after it.
+    const int enden = m_enden;
+    const auto schonBeendet = [&] {
+        if (m_enden == enden)
+            return false;
+        Cancel = 1;
+        return true;
+    };
     // A failure here must never end the program before the index is saved:
     // it cancels the close and says so.
     try {
@@ -1197,10 +1216,13 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
         if (UnloadMode != 2 && UnloadMode != 3) {
             const bool ausdrücklich = Tag == QLatin1String("1");
             switch (e.BeendenReaktion) {
-            case 0:
+            case 0: {
                 if (ausdrücklich || isHidden() || isMinimized())
                     break;
-                switch (BeendenFragen(this)) {
+                const int antwort = BeendenFragen(this);
+                if (schonBeendet())
+                    return;
+                switch (antwort) {
                 case 0:
                     Cancel = 1;
                     return;
@@ -1216,6 +1238,7 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
                     break;
                 }
                 break;
+            }
             case 1:
                 if (ausdrücklich || isMinimized())
                     break;
@@ -1261,7 +1284,7 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
             const Antwort a = MeldungZeigen(QStringLiteral("Die Indexdatei wurde geändert.\nMöchten Sie diese speichern?"),
                                             Knöpfe::JaNeinAbbrechen, Symbol::Frage, oben ? oben : this);
             speichern = a == Antwort::Ja ? 1 : 0;
-            return a != Antwort::Abbrechen;
+            return a != Antwort::Abbrechen && !schonBeendet();
         };
         if ((idx.bolIndexGeändert || (editor && editor->SchließenSpeichertGeändertes())) && !entscheiden()) {
             Cancel = 1;
@@ -1269,6 +1292,8 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
         }
         if (editor) {
             editor->BeimBeendenSchließen();
+            if (schonBeendet())
+                return;
             if (idx.bolIndexGeändert && !entscheiden()) {
                 Cancel = 1;
                 return;
@@ -1291,12 +1316,18 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
         e.WinampBalance = hscrlBalance->value();
         e.WinampLautstärke = hscrlVolume->value();
         QCoreApplication::processEvents();
+        if (schonBeendet())
+            return;
 
         if (speichern == 1 && !IndexSpeichern()) {
+            if (schonBeendet())
+                return;
             // Nobody is there to try again: the reason is on stderr, and
-            // the end goes on.
+            // the end goes on, telling whoever started it that the index
+            // was lost.
             if (m_ohneFragen) {
                 MeldungAusgeben(QStringLiteral("Das Programm wird ohne Speichern der Indexdatei beendet."));
+                m_endecode = 1;
             } else {
                 Cancel = 1;
                 show();
@@ -1314,6 +1345,7 @@ void frmMain::Form_QueryUnload(int& Cancel, int UnloadMode)
         for (const QPointer<QWidget>& w : fenster)
             if (w)
                 w->hide();
+        ++m_enden;
         ProgrammBeenden();
     } catch (const std::exception& ex) {
         Cancel = 1;

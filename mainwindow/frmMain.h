@@ -218,12 +218,21 @@ public:
     // Mode 3 asks nothing: a changed index is saved (beside the file when
     // another program changed that since), and the program ends even when
     // the save fails, its reason on stderr.
-    // A request while the close path runs is that same request.
+    // A request while the close path runs is that same request, unless
+    // that close may still ask: mode 3 then ends the program at once on top
+    // of its question.
     void SchließenAnfordern(int UnloadMode);
     // How the close path saves the index and ends the program (tests
     // replace them).
     std::function<bool()> IndexSpeichern;
     std::function<void()> ProgrammBeenden;
+    // The close path's own save: as the user's save, or, ended from outside,
+    // without a question and beside a newer or unreadable file (which the
+    // setting `IndexDaneben` then names for the next start).
+    bool IndexBeimSchließenSpeichern();
+    // The program's exit code: not 0 once an end from outside could not
+    // save the changed index anywhere.
+    int Endecode() const { return m_endecode; }
 
     void Form_Resize();
 
@@ -243,6 +252,9 @@ private:
     bool m_schließtGerade = false; // the close path is running
     int m_schließenNachLauf = -1;  // the mode of a close request held for the run's end
     QTimer* m_schließenWarten = nullptr;
+    int m_enden = 0;    // how often the close path ended the program
+    int m_endecode = 0;
+    bool schließenFragtNoch() const;
     void SchließenNachLaufAusführen();
     bool m_listeLässtLos = false; // the list view is handling a mouse release
     LinkLabel* link(const QString& name, const QString& text, QWidget* parent);

@@ -11,6 +11,7 @@
 #include "core/Fortschritt.h"
 #include "core/frmFortschritt.h"
 #include "core/Index.h"
+#include "core/IndexDatei.h"
 #include "core/Standardwerte.h"
 #include "core/Meldungen.h"
 #include "library/Besitzer.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/frmMain.h"
 #include "media/frmMp3Tag.h"
 #include "platform/Registry.h"
+#include "support/IndexDateiHilfen.h"
 #include "support/Mp3Bauer.h"
 
 #include <QApplication>
@@ -470,4 +472,74 @@ TEST_F(BeendenVonAussenTest, SchließenWährendEinerFrageImLaufKommtNachDemLauf)
                 << "the run went on to its end before the close";
         }
     e.StartBildschirm = 1;
+}
+
+// A signal while the close itself asks (the exit choice, the save question,
+// the question about a newer index file) takes the question away and ends
+// the program at once as any signal does: the index saved without asking,
+// beside the file where another program changed it.
+TEST_F(BeendenVonAussenTest, SignalBeendetAuchWährendDerFragenDesSchließens)
+{
+    enum class Frage { Auswahl, Speichern, NeuereDatei };
+    const struct { const char* name; Frage frage; int signal; bool ändert; const char* ziel; } fälle[] = {
+        {"Beenden-Auswahl", Frage::Auswahl, SIGTERM, false, "lieder.kvx"},
+        {"Speicherfrage", Frage::Speichern, SIGHUP, false, "lieder.kvx"},
+        {"Speicherfrage, Datei geändert", Frage::Speichern, SIGINT, true, "lieder (2).kvx"},
+        {"neuere Datei", Frage::NeuereDatei, SIGTERM, true, "lieder (2).kvx"}};
+    DienstErsetzen<MeldungsDienst> echteFenster(MeldungsfensterZeigen);
+    f->IndexSpeichern = [this] { return f->IndexBeimSchließenSpeichern(); };
+    einstellungen().StartBildschirm = 0;
+    f->show();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir ordner;
+        const QString kvx = ordner.filePath("lieder.kvx");
+        testhilfe::IndexDateiAnlegen(kvx, {"/a.mp3"});
+        ASSERT_TRUE(DateiLaden(hauptIndex(), kvx));
+        hauptIndex().IndexDaten[1].Mp3_ID3v1_Titel = "neu";
+        hauptIndex().bolIndexGeändert = true;
+        if (fall.ändert)
+            testhilfe::IndexDateiAnlegen(kvx, {"/anderes.mp3"});
+        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
+        einstellungen().BeendenReaktion = fall.frage == Frage::Auswahl ? 0 : 2;
+        beendet = 0;
+        qint64 dauer = -1;
+        QElapsedTimer uhr;
+        f->ProgrammBeenden = [&] {
+            ++beendet;
+            dauer = uhr.elapsed();
+        };
+        // The user answers "Ja" to the save question where the newer file's question is the one; a signal comes at the last.
+        QStringList gefragt;
+        QTimer benutzer;
+        QObject::connect(&benutzer, &QTimer::timeout, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            const QString was = box ? box->text() : w ? w->objectName() : QString();
+            if (!w || !w->isVisible() || gefragt.contains(was))
+                return;
+            gefragt << was;
+            if (fall.frage == Frage::NeuereDatei && gefragt.size() == 1)
+                for (QAbstractButton* k : box->buttons())
+                    if (k->text() == "Ja")
+                        return QTest::mouseClick(k, Qt::LeftButton);
+            uhr.start();
+            ::raise(fall.signal);
+            // Should the question stay, the user cancels it at last.
+            QTimer::singleShot(3000, w, [w] { w->hide(); });
+        });
+        benutzer.start(20);
+        f->windowHandle()->close();
+        benutzer.stop();
+        EXPECT_EQ(gefragt.size(), fall.frage == Frage::NeuereDatei ? 2 : 1) << gefragt.join("|").toStdString();
+        EXPECT_EQ(beendet, 1);
+        EXPECT_TRUE(dauer >= 0 && dauer < 2000) << dauer;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question stayed";
+        Index zurück;
+        ASSERT_TRUE(DateiLaden(zurück, ordner.filePath(fall.ziel)));
+        EXPECT_EQ(zurück.IndexDaten[1].Mp3_ID3v1_Titel, "neu");
+        if (fall.ändert)
+            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the other program's version was replaced";
+    }
+    einstellungen().IndexDaneben.clear();
 }

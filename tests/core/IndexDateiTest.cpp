@@ -11,6 +11,7 @@
 #include "support/FuseAbbild.h"
 #include "support/Kindprozess.h"
 #include "support/Mp3Bauer.h"
+#include "support/NormalerBenutzer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -1309,4 +1310,43 @@ TEST_F(IndexDateiTest, NeueInodeNummerAlleinIstKeineÄnderung)
         ++geprüft;
     }
     EXPECT_GE(geprüft, 1);
+}
+
+// A file at the index file's name that the user cannot read is no missing
+// file: the save asks before it replaces it ("Nein" the default) or refuses
+// where no index file can go; nothing there changes unless he says so.
+TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
+{
+    const QString frage = "' kann nicht gelesen werden.\nZugriff verweigert (Fehler 13)\nBeim Speichern geht ihr Inhalt "
+                          "verloren.\n\nMöchten Sie die Datei trotzdem ersetzen?";
+    const struct { const char* name; bool fremd; mode_t modus; bool ordner; std::deque<Antwort> antwort; bool gespeichert; QString meldung; } fälle[] = {
+        {"unlesbar, Nein", false, 0, false, {Antwort::Nein}, false, frage},
+        {"unlesbar, Ja", false, 0, false, {Antwort::Ja}, true, frage},
+        {"Datei eines anderen Benutzers, Ja", true, 0600, false, {Antwort::Ja}, false, FremderBesitzerText()},
+        {"Ordner", false, 0755, true, {}, false, "' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden konnte."}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        füllen(3);
+        meldungen.clear();
+        QFile::remove(datei);
+        if (fall.ordner)
+            ASSERT_TRUE(QDir().mkdir(datei));
+        else
+            schreiben(datei, "alt");
+        // All goes to the user the save runs as, but another user's file.
+        testhilfe::NormalerBenutzer übergeben({ordner.path()});
+        übergeben.Zurück();
+        if (!übergeben.aktiv || ::geteuid() != 0)
+            GTEST_SKIP() << "root makes the files of two users here";
+        if (fall.fremd)
+            ASSERT_EQ(::lchown(QFile::encodeName(datei).constData(), 0, 0), 0);
+        ::chmod(QFile::encodeName(datei).constData(), fall.modus);
+        testhilfe::NormalerBenutzer benutzer({});
+        antworten = fall.antwort;
+        const bool gespeichert = DateiSpeichern(idx, datei, false);
+        benutzer.Zurück();
+        EXPECT_EQ(gespeichert, fall.gespeichert);
+        EXPECT_TRUE(meldungen.join("|").contains(fall.meldung)) << meldungen.join("|").toStdString();
+        EXPECT_EQ(fall.ordner ? QFileInfo(datei).isDir() : !lesen(datei).startsWith("#TAG:kv102"), !fall.gespeichert);
+    }
 }
