@@ -974,8 +974,14 @@ bool einmalSpeichern(Index& idx, const QString& strDatei, bool bolFortschritt, Q
     // A taken "~" name (a killed run's leftover, a file of the user's) stays;
     // the copy takes a free name beside it.
     SichereDatei datei(strDatei, QStringLiteral("~"));
-    if (ziel.fd >= 0)
+    if (ziel.fd >= 0) {
         datei.UnverändertVerlangen(ziel.stand, ziel.fd);
+    } else if (struct stat st; ::stat(QFile::encodeName(strDatei).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // An unreadable file the user let go: the index that replaces it is
+        // the user's to read and write again.
+        st.st_mode |= S_IRUSR | S_IWUSR;
+        datei.RechteVon(st, true);
+    }
     if (ohneFrage && ohneFrage->daneben) {
         datei.OhneErsetzen();
         if (ohneFrage->rechte)

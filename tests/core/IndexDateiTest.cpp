@@ -1348,5 +1348,9 @@ TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
         EXPECT_EQ(gespeichert, fall.gespeichert);
         EXPECT_TRUE(meldungen.join("|").contains(fall.meldung)) << meldungen.join("|").toStdString();
         EXPECT_EQ(fall.ordner ? QFileInfo(datei).isDir() : !lesen(datei).startsWith("#TAG:kv102"), !fall.gespeichert);
+        // What replaced an unreadable file can be read and saved again.
+        if (fall.gespeichert)
+            EXPECT_EQ(QFileInfo(datei).permissions() & (QFile::ReadOwner | QFile::WriteOwner),
+                      QFile::ReadOwner | QFile::WriteOwner);
     }
 }
