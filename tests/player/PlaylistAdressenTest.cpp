@@ -1,0 +1,129 @@
+// The program's playlists as real players open them: the export (through the
+// export tool) and the list handed to the player, with names that players
+// would read as addresses, opened by mpv and by VLC.
+
+#include "SpielerTestHilfen.h"
+
+#include "core/IndexDatei.h"
+#include "player/Abspielen.h"
+#include "support/NormalerBenutzer.h"
+#include "support/Sox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// The files a player opened, from what it printed: the captures of `muster`,
+// read as paths or (file:) addresses.
+QStringList Geöffnet(const QString& programm, const QStringList& argumente, const QString& muster,
+                     const QProcessEnvironment& umgebung = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(umgebung);
+    p.start(programm, argumente);
+    if (!p.waitForFinished(120000))
+        p.kill();
+    QStringList dateien;
+    const QRegularExpression re(muster, QRegularExpression::MultilineOption);
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAll())); it.hasNext();) {
+        const QString s = it.next().captured(1);
+        dateien << (s.startsWith("file:") ? QUrl::fromEncoded(s.toUtf8()).toLocalFile() : s);
+    }
+    return dateien;
+}
+
+class PlaylistAdressenTest : public SpielerTest {};
+
+TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
+{
+    if (!testhilfe::SoxDa())
+        GTEST_SKIP() << "sox is missing";
+    const struct {
+        QString name;
+        bool adresse; // players would read the path as an address
+    } fälle[] = {{"Lied #1.wav", true},   {"Was?.wav", true},     {"100%.wav", true},  {"%41BC.wav", true},
+                 {"Track #2.wav", true},  {"Ordner #3/x.wav", true}, {"ABC.wav", false}, {"Über Grün.wav", false},
+                 {"日本語の歌.wav", false}, {"a & b.wav", false},   {"x;y.wav", false},  {"Ende .wav", false}};
+    Index idx;
+    idx.strDateiTypen = {"wav=1"};
+    idx.strDateiTypArten = {"010"};
+    idx.intDateiTypenLeer = 0;
+    idx.bolIndexGeladen = true;
+    QStringList pfade;
+    std::vector<qint32> einträge;
+    for (const auto& f : fälle) {
+        pfade << ordner.filePath("musik/" + f.name);
+        QDir().mkpath(QFileInfo(pfade.last()).absolutePath());
+        ASSERT_TRUE(testhilfe::SoxMachen(pfade.last(), "wav"));
+        MedienInfo m = TagInfo("Artist", "Song");
+        m.Header_Dauer = 1;
+        einträge.push_back(idx.EintragAnhängen(pfade.last(), m));
+    }
+    einstellungen().PlaylistFürWinamp = 1;
+
+    // The export tool's m3u and pls.
+    const QString kvx = ordner.filePath("liste.kvx");
+    ASSERT_TRUE(DateiSpeichern(idx, kvx, false));
+    QStringList listen;
+    for (const QString& name : {"export.m3u", "export.pls"}) {
+        listen << ordner.filePath(name);
+        QProcess p;
+        p.start(QCoreApplication::applicationDirPath() + "/../tools/export", {kvx, "2", listen.last()});
+        ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().constData();
+    }
+    // The list handed to the player (it stays until the next hand-over).
+    const QByteArray altesCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", ordner.filePath("cache").toUtf8());
+    AbspielenMediaPlayer(idx, einträge, true, false, false, "");
+    qputenv("XDG_CACHE_HOME", altesCache);
+    ASSERT_EQ(spieler.starts.size(), 1u);
+    listen << spieler.starts[0].argumente.last();
+
+    // Each path as a file URL where players would read it as an address, the
+    // others byte for byte as they stand.
+    for (const QString& liste : listen) {
+        QFile f(liste);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray inhalt = f.readAll().replace("\r\n", "\n").replace("=", "\n");
+        for (size_t i = 0; i < std::size(fälle); ++i)
+            EXPECT_TRUE(inhalt.contains('\n' + (fälle[i].adresse ? QUrl::fromLocalFile(pfade[i]).toEncoded()
+                                                                  : pfade[i].toUtf8()) + '\n'))
+                << liste.toStdString() << " " << fälle[i].name.toStdString();
+    }
+
+    // mpv names each file it has opened; VLC (which refuses root) the
+    // address of each it opened.
+    const QString mpv = QStandardPaths::findExecutable("mpv"), vlc = QStandardPaths::findExecutable("cvlc");
+    if (mpv.isEmpty() || vlc.isEmpty())
+        GTEST_SKIP() << "mpv or cvlc is missing";
+    for (const QString& liste : listen)
+        EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}",
+                                 "--playlist=" + liste},
+                           "^KALVERO (.*)$")
+                      .join('\n')
+                      .toStdString(),
+                  pfade.join('\n').toStdString())
+            << "mpv, " << liste.toStdString();
+    QDir().mkpath(ordner.filePath("heim"));
+    testhilfe::NormalerBenutzer benutzer({ordner.path()});
+    if (!benutzer.aktiv)
+        GTEST_SKIP() << "no normal user to run VLC";
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("HOME", ordner.filePath("heim"));
+    for (const QString& liste : listen) {
+        QStringList geöffnet = Geöffnet(vlc,
+                                        {"--no-one-instance", "--no-media-library", "--intf", "dummy", "--aout",
+                                         "dummy", "--vout", "dummy", "--play-and-exit", "-vv", liste},
+                                        "`(file:///[^']*)' successfully opened", umgebung);
+        geöffnet.removeAll(liste);
+        EXPECT_EQ(geöffnet.join('\n').toStdString(), pfade.join('\n').toStdString()) << "VLC, " << liste.toStdString();
+    }
+}
+
+} // namespace
