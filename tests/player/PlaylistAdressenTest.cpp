@@ -18,14 +18,17 @@
 
 namespace {
 
-// The files a player opened, from what it printed: the captures of `muster`,
-// read as paths or (file:) addresses.
-QStringList Geöffnet(const QString& programm, const QStringList& argumente, const QString& muster,
-                     const QProcessEnvironment& umgebung = QProcessEnvironment::systemEnvironment())
+// The files a player printed it opened (captures of `muster`: paths or file
+// URLs), the list itself left out; the list ends the last argument.
+std::string Geöffnet(const QString& programm, QStringList argumente, const QString& muster, const QString& liste,
+                     const QString& heim)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("HOME", heim);
     p.setProcessEnvironment(umgebung);
+    argumente.last() += liste;
     p.start(programm, argumente);
     if (!p.waitForFinished(120000))
         p.kill();
@@ -35,7 +38,8 @@ QStringList Geöffnet(const QString& programm, const QStringList& argumente, con
         const QString s = it.next().captured(1);
         dateien << (s.startsWith("file:") ? QUrl::fromEncoded(s.toUtf8()).toLocalFile() : s);
     }
-    return dateien;
+    dateien.removeAll(liste);
+    return dateien.join('\n').toStdString();
 }
 
 class PlaylistAdressenTest : public SpielerTest {};
@@ -102,28 +106,21 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
     const QString mpv = QStandardPaths::findExecutable("mpv"), vlc = QStandardPaths::findExecutable("cvlc");
     if (mpv.isEmpty() || vlc.isEmpty())
         GTEST_SKIP() << "mpv or cvlc is missing";
+    const QString heim = ordner.filePath("heim");
+    QDir().mkpath(heim);
+    const std::string erwartet = pfade.join('\n').toStdString();
     for (const QString& liste : listen)
-        EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}",
-                                 "--playlist=" + liste},
-                           "^KALVERO (.*)$")
-                      .join('\n')
-                      .toStdString(),
-                  pfade.join('\n').toStdString())
-            << "mpv, " << liste.toStdString();
-    QDir().mkpath(ordner.filePath("heim"));
+        EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}", "--playlist="},
+                           "^KALVERO (.*)$", liste, heim),
+                  erwartet);
     testhilfe::NormalerBenutzer benutzer({ordner.path()});
     if (!benutzer.aktiv)
         GTEST_SKIP() << "no normal user to run VLC";
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("HOME", ordner.filePath("heim"));
-    for (const QString& liste : listen) {
-        QStringList geöffnet = Geöffnet(vlc,
-                                        {"--no-one-instance", "--no-media-library", "--intf", "dummy", "--aout",
-                                         "dummy", "--vout", "dummy", "--play-and-exit", "-vv", liste},
-                                        "`(file:///[^']*)' successfully opened", umgebung);
-        geöffnet.removeAll(liste);
-        EXPECT_EQ(geöffnet.join('\n').toStdString(), pfade.join('\n').toStdString()) << "VLC, " << liste.toStdString();
-    }
+    for (const QString& liste : listen)
+        EXPECT_EQ(Geöffnet(vlc, {"--no-one-instance", "--no-media-library", "-I", "dummy", "-A", "dummy", "-V", "dummy",
+                                 "--play-and-exit", "-vv", ""},
+                           "`(file:///[^']*)' successfully opened", liste, heim),
+                  erwartet);
 }
 
 } // namespace
