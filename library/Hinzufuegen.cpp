@@ -43,16 +43,12 @@ struct Läuft {
 
 const QString kAbgebrochen = QStringLiteral("Hinzufügen abgebrochen");
 
-// Files of a folder add passed over for their names, since the last drop began.
+// Files of a folder add passed over for their names, since the last reset.
 qint32 g_namenÜbergangen = 0;
 
 QString HinzugefügtText(qint32 anzahl, qint32 übergangen = 0)
 {
-    QString text = QString::number(anzahl) + QStringLiteral(" Datei(en) hinzugefügt");
-    if (übergangen > 0)
-        text += QStringLiteral(", ") + QString::number(übergangen)
-                + QStringLiteral(" Datei(en) mit ungültigem Dateinamen übergangen");
-    return text;
+    return QString::number(anzahl) + QStringLiteral(" Datei(en) hinzugefügt") + NamenÜbergangenText(übergangen);
 }
 
 QString MitTrenner(const QString& ordner)
@@ -471,6 +467,17 @@ void IndexGeändertAnzeigen(Index& index)
 
 // --- the ways of adding ------------------------------------------------------
 
+void NamenÜbergangenZurücksetzen() { g_namenÜbergangen = 0; }
+
+qint32 NamenÜbergangen() { return g_namenÜbergangen; }
+
+QString NamenÜbergangenText(qint32 anzahl)
+{
+    return anzahl > 0 ? QStringLiteral(", ") + QString::number(anzahl)
+                            + QStringLiteral(" Datei(en) mit ungültigem Dateinamen übergangen")
+                      : QString();
+}
+
 bool HinzufügenLäuft() { return g_läuft > 0; }
 
 namespace {
@@ -737,7 +744,7 @@ void DragDropVerarbeiten(Index& index, const QStringList& strPfade)
 {
     Läuft läuft;
     const qint32 vorher = index.lngIndexAnzahl;
-    g_namenÜbergangen = 0;
+    NamenÜbergangenZurücksetzen();
     QStringList dateien;
     for (const QString& pfad : strPfade) {
         if (pfad.endsWith(QLatin1String(".m3u")) || pfad.endsWith(QLatin1String(".pls"))) {

@@ -104,6 +104,13 @@ MedienInfo WieBeimHinzufügenLesen(const Index& index, const QString& strDatei, 
 // the first lets events run).
 bool HinzufügenLäuft();
 
+// Files the folder adds passed over since the last reset (a drop, a
+// synchronisation), as their names cannot be stored in the index file; and
+// what a closing status adds for them (nothing for none).
+void NamenÜbergangenZurücksetzen();
+qint32 NamenÜbergangen();
+QString NamenÜbergangenText(qint32 anzahl);
+
 // Adds the managed files of a folder. With a copy-into folder each found file
 // that is not indexed yet is first moved there (keeping the sub-folder
 // structure below `strOrdner`); the copy-into folder itself is not scanned.

@@ -13,7 +13,7 @@ namespace {
 QString Zähler(qint32 entfernt, qint32 hinzugefügt)
 {
     return QString::number(entfernt) + QStringLiteral(" Datei(en) entfernt, ") + QString::number(hinzugefügt)
-        + QStringLiteral(" Datei(en) hinzugefügt");
+        + QStringLiteral(" Datei(en) hinzugefügt") + NamenÜbergangenText(NamenÜbergangen());
 }
 
 void abbruchMelden(SyncErgebnis& e)
@@ -68,6 +68,7 @@ SyncErgebnis IndexSynchronisieren(Index& index, QObject* aufrufer)
 {
     SyncErgebnis e;
     const qint32 vorher = index.lngIndexAnzahl;
+    NamenÜbergangenZurücksetzen();
 
     if (index.intSyncLeer != 1 && !index.strSyncOrdner.isEmpty()) {
         // Own copies: the options may be edited while events run.

@@ -51,6 +51,7 @@ Spielerleiste::Spielerleiste(frmMain* f) : Hauptfensterhelfer(f), m_f(f)
     connect(f->cmdWinampVorheriger, &LinkLabel::clicked, this, &Spielerleiste::cmdWinampVorheriger_Click);
     connect(f->hscrlTrackPos, &QScrollBar::sliderMoved, this, &Spielerleiste::hscrlTrackPos_Scroll);
     connect(f->hscrlTrackPos, &QScrollBar::sliderReleased, this, &Spielerleiste::hscrlTrackPos_Loslassen);
+    connect(f->hscrlTrackPos, &QScrollBar::actionTriggered, this, &Spielerleiste::hscrlTrackPos_Schritt);
     // valueChanged comes while the thumb is dragged too: the level follows it.
     connect(f->hscrlVolume, &QScrollBar::valueChanged, this, &Spielerleiste::hscrlVolume_Change);
     connect(f->hscrlBalance, &QScrollBar::valueChanged, this, &Spielerleiste::hscrlBalance_Change);
@@ -177,6 +178,15 @@ void Spielerleiste::hscrlTrackPos_Loslassen()
     // Without tracking the value follows only after this signal.
     WinAMP_SeekToPosition(m_f->hscrlTrackPos->sliderPosition());
     bolTrackPosZiehen = false;
+}
+
+void Spielerleiste::hscrlTrackPos_Schritt(int aktion)
+{
+    // A drag seeks when it is let go.
+    if (aktion == QAbstractSlider::SliderMove || aktion == QAbstractSlider::SliderNoAction)
+        return;
+    // The thumb has moved already; the value follows after this signal.
+    WinAMP_SeekToPosition(m_f->hscrlTrackPos->sliderPosition());
 }
 
 void Spielerleiste::hscrlVolume_Change() { WinAMP_SetVolume(m_f->hscrlVolume->value()); }

@@ -25,6 +25,9 @@ public:
     void hscrlTrackPos_Scroll();
     // The thumb was let go: one seek, only after a drag.
     void hscrlTrackPos_Loslassen();
+    // A click on an arrow or the track (or a key) moved the thumb: one seek
+    // to where it stands.
+    void hscrlTrackPos_Schritt(int aktion);
     void hscrlVolume_Change();
     void hscrlBalance_Change();
     void lblWinampSteuerungTitel_Click();

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -94,8 +95,13 @@ QByteArray PlaylistZeilen(const Index& index, qint32 lngEintrag, bool bolErweite
 
 QByteArray PlaylistPfad(const QString& pfad)
 {
-    // A name holding a line break can only be written as a file URL.
-    if (pfad.contains(QLatin1Char('\n')) || pfad.contains(QLatin1Char('\r')))
+    // Players read a line holding one of these as an address (fragment,
+    // query, escape) or as two lines: only a file URL names that file. Any
+    // other path stays as it is, for players that take no URLs.
+    const auto adresszeichen = [](QChar c) {
+        return c == u'#' || c == u'?' || c == u'%' || c == u'\n' || c == u'\r';
+    };
+    if (std::any_of(pfad.cbegin(), pfad.cend(), adresszeichen))
         return QUrl::fromLocalFile(pfad).toEncoded();
     return pfad.toUtf8();
 }

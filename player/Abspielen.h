@@ -54,7 +54,9 @@ private:
 // The lines of one entry in the player's playlist file.
 QByteArray PlaylistZeilen(const Index& index, qint32 lngEintrag, bool bolErweitert);
 
-// A path as one playlist line (without its line end).
+// A path as one playlist line (without its line end): a file URL where
+// players would read the path as an address ("#", "?", "%", a line break),
+// else the path as it stands.
 QByteArray PlaylistPfad(const QString& pfad);
 
 // The folder of the playlist files (~/.cache/Kalvero).

@@ -4,6 +4,7 @@
 #include "core/Funktionen.h"
 #include "core/StatusMeldung.h"
 #include "core/Felder.h"
+#include "core/Liste.h"
 
 #include <exception>
 #include <limits>
@@ -58,6 +59,9 @@ void AbspielenZählen(Index& index, qint32 lngEintrag, const QDateTime& datJetzt
     if (m.Datei_AngefordertAnzahl < std::numeric_limits<qint32>::max())
         ++m.Datei_AngefordertAnzahl;
     index.bolIndexGeändert = true;
+    // The list shows the new count at once, not at its next repaint.
+    if (&index == &hauptIndex())
+        ListeErstellenAktualisieren(lngEintrag, lngEintrag);
 }
 
 bool WinampDateiErkennen(Index& index, const QString& strTitel, const QDateTime& datJetzt, qint32 lngPosition)

@@ -8,6 +8,9 @@
 #include "support/FremderProzess.h"
 #include "support/IndexDateiHilfen.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace testhilfe;
 
 namespace {
@@ -118,6 +121,20 @@ TEST_F(WerkzeugeTest, SyncFolgtDenIndexOptionen)
     EXPECT_EQ(Starten("sync", {kvx}), 0);
     EXPECT_EQ(zeilen, QList<QJsonObject>{zeile(fehlt, true, true)});
     EXPECT_EQ(Starten("sync", {}), 3);
+}
+
+// A name that is no valid text cannot be stored: the run passes it over and says how many.
+TEST_F(WerkzeugeTest, SyncSagtWievieleDateienEsÜbergeht)
+{
+    const QString gut = baum.Datei("musik/gut.mp3");
+    const QByteArray roh = QFile::encodeName(baum.Pfad("musik")) + "/schlecht-\xE4.mp3";
+    ::close(::open(roh.constData(), O_WRONLY | O_CREAT, 0644));
+    Speichern({}, baum.Pfad("musik"));
+    EXPECT_EQ(Starten("sync", {kvx}), 0);
+    EXPECT_TRUE(fehler.contains("Kalvero: Syncronisation fertig: 0 Datei(en) entfernt, 1 Datei(en) hinzugefügt, "
+                                "1 Datei(en) mit ungültigem Dateinamen übergangen"))
+        << fehler.toStdString();
+    EXPECT_EQ(Gespeichert(), QStringList{gut});
 }
 
 TEST_F(WerkzeugeTest, CleanupFührtEineAktionFürJedenEintragAus)

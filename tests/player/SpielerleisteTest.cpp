@@ -2,6 +2,7 @@
 
 #include "core/Fortschritt.h"
 #include "core/IndexDatei.h"
+#include "mainwindow/ListenModell.h"
 #include "mainwindow/Spielerleiste_gui.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Twips.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QDBusObjectPath>
 #include <QDialog>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -190,20 +193,38 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
     EXPECT_EQ(titel(), "Audio-Player - 'Artist - Other'");
 }
 
-TEST_F(SpielerleisteTest, NurDasLoslassenNachDemZiehenSpringt)
+// A click on an arrow or on the track seeks to where it moved the bar, at
+// once, as a drag does when let go.
+TEST_F(SpielerleisteTest, KlickAufPfeilOderLeisteSpringt)
+{
+    const struct {
+        qint64 positionMs;
+        double x; // where on the bar, from its left end (< 0: from its right end)
+        int schritt;
+    } fälle[] = {{20000, 2, -1}, {20000, -3, 1}, {20000, 0.8, 10}, {150000, 0.2, -10}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.x);
+        spieler.Spielt(kDienst, "Playing", fall.positionMs, 200000, "A", "T");
+        einrichten();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        tick();
+        spieler.aufrufe.clear();
+        QScrollBar* b = f->hscrlTrackPos;
+        const int x = fall.x < 0 ? b->width() + int(fall.x) : fall.x < 1 ? int(b->width() * fall.x) : int(fall.x);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x, b->height() / 2));
+        EXPECT_EQ(b->value(), fall.positionMs / 1000 + fall.schritt);
+        ASSERT_EQ(spieler.methoden(), QStringList{"SetPosition"});
+        EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), b->value() * 1000000LL);
+    }
+}
+
+TEST_F(SpielerleisteTest, ZiehenSpringtEinmalBeimLoslassen)
 {
     spieler.Spielt(kDienst, "Playing", 20000, 200000, "A", "T");
     einrichten();
     tick();
     spieler.aufrufe.clear();
-
-    // A click on the arrows or the track moves the bar but does not seek;
-    // the next poll puts it back.
-    f->hscrlTrackPos->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_NE(f->hscrlTrackPos->value(), 20);
-    tick();
-    EXPECT_EQ(f->hscrlTrackPos->value(), 20);
-    EXPECT_TRUE(spieler.aufrufe.empty());
 
     // Dragging: the poll leaves the bar alone; one seek on release.
     f->hscrlTrackPos->setSliderDown(true);
@@ -217,6 +238,28 @@ TEST_F(SpielerleisteTest, NurDasLoslassenNachDemZiehenSpringt)
     EXPECT_EQ(spieler.aufrufe[0].methode, "SetPosition");
     EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), 150000000LL);
     EXPECT_FALSE(leiste->bolTrackPosZiehen);
+}
+
+// A play counted by the poll shows in the list at once: the model tells the
+// view that the entry's row changed.
+TEST_F(SpielerleisteTest, GezähltesSpielErscheintSofortInDerListe)
+{
+    hauptIndex().EintragAnhängen("/m/a.mp3", TagInfo("Artist", "Other"));
+    hauptIndex().EintragAnhängen("/m/b.mp3", TagInfo("Artist", "Song"));
+    hauptIndex().bolIndexGeladen = true;
+    f->IndexZustandAnzeigen();
+    const int zeile = f->modell()->ZeileVon(2);
+    ASSERT_GE(zeile, 0);
+    QSignalSpy geändert(f->modell(), &QAbstractItemModel::dataChanged);
+    spieler.Spielt(kDienst, "Playing", 1000, 200000, "Artist", "Song");
+    einrichten();
+    tick();
+    datWinampTitelSeit = datWinampTitelSeit.addSecs(-31);
+    tick();
+    ASSERT_EQ(hauptIndex().IndexDaten[2].Datei_AngefordertAnzahl, 1);
+    EXPECT_TRUE(std::any_of(geändert.cbegin(), geändert.cend(), [&](const QList<QVariant>& s) {
+        return s[0].toModelIndex().row() <= zeile && zeile <= s[1].toModelIndex().row();
+    }));
 }
 
 TEST_F(SpielerleisteTest, KnöpfeUndRegler)
