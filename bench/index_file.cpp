@@ -1,13 +1,14 @@
 // Saves and loads an index of N entries (default 100,000) and reads the same
 // file's bytes without parsing, for comparison; loads the same entries with
-// comments of several lines against them in one line. Prints "figure NAME
-// VALUE UNIT".
+// comments of several lines against them in one line; loads the file on 2
+// and 4 processors against one. Prints "figure NAME VALUE UNIT".
 //   bench_index_file [N] [FILE]   (FILE: where the index file is written and kept)
 
 #include "core/Einstellungen.h"
 #include "core/IndexDatei.h"
 #include "core/Meldungen.h"
 #include "core/Standardwerte.h"
+#include "tests/support/Kindprozess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -245,6 +247,38 @@ bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, doubl
     return true;
 }
 
+// The load's time on 2 and on 4 of the processors this process may run on
+// against its time on one of them: medians of nine loads each, in turns, so
+// that other work on the machine meanwhile slows each alike. None for more
+// processors than are allowed.
+bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, double>>& verhältnisse)
+{
+    const std::vector<int> erlaubt = testhilfe::ErlaubteProzessoren();
+    const auto laden = [&] {
+        QElapsedTimer uhr;
+        uhr.start();
+        Index idx;
+        return DateiLaden(idx, datei) && idx.lngIndexAnzahl == n ? uhr.nsecsElapsed() : -1;
+    };
+    std::vector<int> anzahlen;
+    for (const int k : {1, 2, 4})
+        if (size_t(k) <= erlaubt.size())
+            anzahlen.push_back(k);
+    std::vector<std::vector<long long>> zeiten(anzahlen.size());
+    for (int runde = 0; runde < 9; ++runde)
+        for (size_t i = 0; i < anzahlen.size(); ++i) {
+            const auto ns = testhilfe::AufProzessoren({erlaubt.begin(), erlaubt.begin() + anzahlen[i]}, laden);
+            if (ns.value_or(-1) < 0)
+                return false;
+            zeiten[i].push_back(*ns);
+        }
+    for (std::vector<long long>& z : zeiten)
+        std::nth_element(z.begin(), z.begin() + 4, z.end());
+    for (size_t i = 1; i < anzahlen.size(); ++i)
+        verhältnisse.emplace_back(anzahlen[i], double(zeiten[i][4]) / double(zeiten[0][4]));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -309,5 +343,11 @@ int main(int argc, char** argv)
         return 1;
     figur("load_lf_values_vs_plain", zeitVerhältnis, "ratio");
     figur("rss_lf_values_vs_plain", speicherVerhältnis, "ratio");
+
+    std::vector<std::pair<int, double>> verhältnisse;
+    if (!aufProzessoren(datei, n, verhältnisse))
+        return 1;
+    for (const auto& [anzahl, verhältnis] : verhältnisse)
+        figur(QStringLiteral("load_%1cpus_vs_1cpu").arg(anzahl).toLatin1().constData(), verhältnis, "ratio");
     return 0;
 }
