@@ -67,7 +67,8 @@ int ProzessorenNachCgroups(const QString& wurzel)
         QString gruppe = QString::fromUtf8(teile[2]);
         for (;;) {
             if (v2) {
-                nehmen(ProzessorenNachQuote(ganz(wurzel + QStringLiteral("/sys/fs/cgroup") + gruppe + QStringLiteral("/cpu.max"))));
+                nehmen(ProzessorenNachQuote(
+                    ganz(wurzel + QStringLiteral("/sys/fs/cgroup") + gruppe + QStringLiteral("/cpu.max"))));
             } else {
                 for (const char* v1Wurzel : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
                     const QString ort = wurzel + QString::fromLatin1(v1Wurzel) + gruppe;

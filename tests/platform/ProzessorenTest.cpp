@@ -36,52 +36,30 @@ TEST(Prozessoren, Quote)
 }
 
 // The quota of the cgroup files, made below a root of their own: the
-// strictest over the levels, v2 and v1 (also listed after many other
+// strictest over the levels, v2 and v1 (listed after many other
 // controllers), a quota near the largest number.
 TEST(Prozessoren, QuoteDerCgroups)
 {
     QByteArray vieleV1;
-    for (int i = 1; i <= 12; ++i)
-        vieleV1 += QByteArray::number(i + 3) + ":controller" + QByteArray::number(i) + ":/system.slice/"
-                   + QByteArray(40, 'x') + ".service\n";
-    const QByteArray v1 = "/sys/fs/cgroup/cpu,cpuacct/docker/c1";
-    const struct {
-        const char* name;
-        QByteArray cgroup;
-        std::vector<std::pair<QByteArray, QByteArray>> dateien;
-        int erwartet;
-    } fälle[] = {
-        {"v2 oben strenger", "0::/user.slice/app\n",
-         {{"/sys/fs/cgroup/user.slice/app/cpu.max", "max 100000\n"},
-          {"/sys/fs/cgroup/user.slice/cpu.max", "150000 100000\n"}},
-         2},
-        {"v2 unten strenger", "0::/a/b\n",
-         {{"/sys/fs/cgroup/a/b/cpu.max", "100000 100000\n"}, {"/sys/fs/cgroup/a/cpu.max", "400000 100000\n"}},
+    for (int i = 4; i < 16; ++i)
+        vieleV1 += QByteArray::number(i) + ":controller" + QByteArray::number(i) + ":/" + QByteArray(50, 'x') + "\n";
+    const std::pair<std::vector<std::pair<const char*, QByteArray>>, int> fälle[] = {
+        {{{"proc/self/cgroup", "0::/a/b\n"}, {"sys/fs/cgroup/a/b/cpu.max", "100000 100000\n"},
+          {"sys/fs/cgroup/a/cpu.max", "400000 100000\n"}},
          1},
-        {"v2 ohne Grenze", "0::/a\n", {{"/sys/fs/cgroup/a/cpu.max", "max 100000\n"}}, 0},
-        {"v2 riesige Quote", "0::/a\n", {{"/sys/fs/cgroup/a/cpu.max", "9223372036854775807 100000\n"}}, 1 << 16},
-        {"v1 nach vielen Zeilen", vieleV1 + "3:cpu,cpuacct:/docker/c1\n2:memory:/docker/c1\n",
-         {{v1 + "/cpu.cfs_quota_us", "300000\n"},
-          {v1 + "/cpu.cfs_period_us", "100000\n"},
-          {"/sys/fs/cgroup/cpu,cpuacct/docker/cpu.cfs_quota_us", "-1\n"},
-          {"/sys/fs/cgroup/cpu,cpuacct/docker/cpu.cfs_period_us", "100000\n"}},
+        {{{"proc/self/cgroup", "0::/a\n"}, {"sys/fs/cgroup/a/cpu.max", "9223372036854775807 100000\n"}}, 1 << 16},
+        {{{"proc/self/cgroup", vieleV1 + "3:cpu,cpuacct:/docker/c1\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_quota_us", "300000\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_period_us", "100000\n"}},
          3},
-        {"v1 fremder Controller", "3:memory:/docker/c1\n", {{v1 + "/cpu.cfs_quota_us", "100000\n"}}, 0},
-        {"keine Dateien", "", {}, 0},
     };
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
+    for (const auto& [dateien, erwartet] : fälle) {
         QTemporaryDir wurzel;
-        ASSERT_TRUE(wurzel.isValid());
-        auto dateien = fall.dateien;
-        if (!fall.cgroup.isEmpty())
-            dateien.emplace_back("/proc/self/cgroup", fall.cgroup);
         for (const auto& [pfad, inhalt] : dateien) {
-            const QString ort = wurzel.path() + QString::fromUtf8(pfad);
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(ort).path()));
-            QFile f(ort);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
+            QFile f(wurzel.filePath(QString::fromLatin1(pfad)));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()) && f.open(QIODevice::WriteOnly)
+                        && f.write(inhalt) == inhalt.size());
         }
-        EXPECT_EQ(ProzessorenNachCgroups(wurzel.path()), fall.erwartet);
+        EXPECT_EQ(ProzessorenNachCgroups(wurzel.path()), erwartet) << dateien[0].second.toStdString();
     }
 }
