@@ -248,9 +248,9 @@ bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, doubl
 }
 
 // The load's time on 2 and on 4 of the processors this process may run on
-// against its time on one of them: medians of nine loads each, in turns, so
-// that other work on the machine meanwhile slows each alike. None for more
-// processors than are allowed.
+// against its time on one of them: medians of nine loads each, in rounds
+// that each begin with another count, so that other work on the machine
+// meanwhile slows each alike. None for more processors than are allowed.
 bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, double>>& verhältnisse)
 {
     const std::vector<int> erlaubt = testhilfe::ErlaubteProzessoren();
@@ -265,8 +265,9 @@ bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, doub
         if (size_t(k) <= erlaubt.size())
             anzahlen.push_back(k);
     std::vector<std::vector<long long>> zeiten(anzahlen.size());
-    for (int runde = 0; runde < 9; ++runde)
-        for (size_t i = 0; i < anzahlen.size(); ++i) {
+    for (size_t runde = 0; runde < 9; ++runde)
+        for (size_t j = 0; j < anzahlen.size(); ++j) {
+            const size_t i = (runde + j) % anzahlen.size();
             const auto ns = testhilfe::AufProzessoren({erlaubt.begin(), erlaubt.begin() + anzahlen[i]}, laden);
             if (ns.value_or(-1) < 0)
                 return false;
