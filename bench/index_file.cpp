@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <malloc.h>
 #include <cstring>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -247,6 +249,28 @@ bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, doubl
     return true;
 }
 
+// The time (ns) of loading `datei` (`n` entries) in this program started
+// anew on the processors `cpus`, as taskset starts a program; -1 when that
+// failed.
+long long neuGestartetLaden(const QString& datei, int n, const std::vector<int>& cpus)
+{
+    QProcess kind;
+    kind.setChildProcessModifier([cpus] {
+        cpu_set_t menge;
+        CPU_ZERO(&menge);
+        for (const int c : cpus)
+            CPU_SET(c, &menge);
+        if (::sched_setaffinity(0, sizeof menge, &menge) != 0)
+            ::_exit(1);
+    });
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--laden"), datei, QString::number(n)});
+    if (!kind.waitForFinished(60000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long long ns = kind.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? ns : -1;
+}
+
 // The load's time on 2 and on 4 of the processors this process may run on
 // against its time on one of them: medians of nine loads each, in rounds
 // that each begin with another count, so that other work on the machine
@@ -254,12 +278,6 @@ bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, doubl
 bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, double>>& verhältnisse)
 {
     const std::vector<int> erlaubt = testhilfe::ErlaubteProzessoren();
-    const auto laden = [&] {
-        QElapsedTimer uhr;
-        uhr.start();
-        Index idx;
-        return DateiLaden(idx, datei) && idx.lngIndexAnzahl == n ? uhr.nsecsElapsed() : -1;
-    };
     std::vector<int> anzahlen;
     for (const int k : {1, 2, 4})
         if (size_t(k) <= erlaubt.size())
@@ -268,10 +286,10 @@ bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, doub
     for (size_t runde = 0; runde < 9; ++runde)
         for (size_t j = 0; j < anzahlen.size(); ++j) {
             const size_t i = (runde + j) % anzahlen.size();
-            const auto ns = testhilfe::AufProzessoren({erlaubt.begin(), erlaubt.begin() + anzahlen[i]}, laden);
-            if (ns.value_or(-1) < 0)
+            const long long ns = neuGestartetLaden(datei, n, {erlaubt.begin(), erlaubt.begin() + anzahlen[i]});
+            if (ns < 0)
                 return false;
-            zeiten[i].push_back(*ns);
+            zeiten[i].push_back(ns);
         }
     for (std::vector<long long>& z : zeiten)
         std::nth_element(z.begin(), z.begin() + 4, z.end());
@@ -291,6 +309,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
         return Antwort::Nein;
     });
+    // One load alone, in this program started anew by aufProzessoren: its
+    // time in ns on stdout.
+    if (argc == 4 && std::strcmp(argv[1], "--laden") == 0) {
+        QElapsedTimer uhr;
+        uhr.start();
+        Index idx;
+        if (!DateiLaden(idx, QString::fromLocal8Bit(argv[2])) || idx.lngIndexAnzahl != std::atoi(argv[3]))
+            return 1;
+        std::printf("%lld\n", (long long)uhr.nsecsElapsed());
+        return 0;
+    }
     QTemporaryDir ordner;
     const QString datei = argc > 2 ? QString::fromLocal8Bit(argv[2]) : ordner.filePath(QStringLiteral("bench.kvx"));
 
