@@ -1,17 +1,19 @@
 // Saves and loads an index of N entries (default 100,000) and reads the same
 // file's bytes without parsing, for comparison; loads the same entries with
-// comments of several lines against them in one line. Prints "figure NAME
-// VALUE UNIT".
+// comments of several lines against them in one line; loads the file on 2
+// and 4 processors against one. Prints "figure NAME VALUE UNIT".
 //   bench_index_file [N] [FILE]   (FILE: where the index file is written and kept)
 
 #include "core/Einstellungen.h"
 #include "core/IndexDatei.h"
 #include "core/Meldungen.h"
 #include "core/Standardwerte.h"
+#include "tests/support/Kindprozess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,9 +22,11 @@
 #include <malloc.h>
 #include <cstring>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -245,6 +249,55 @@ bool zeilenInWerten(int n, const QString& ordner, double& zeitVerhältnis, doubl
     return true;
 }
 
+// The time (ns) of loading `datei` (`n` entries) in this program started
+// anew on the processors `cpus`, as taskset starts a program; -1 when that
+// failed.
+long long neuGestartetLaden(const QString& datei, int n, const std::vector<int>& cpus)
+{
+    QProcess kind;
+    kind.setChildProcessModifier([cpus] {
+        cpu_set_t menge;
+        CPU_ZERO(&menge);
+        for (const int c : cpus)
+            CPU_SET(c, &menge);
+        if (::sched_setaffinity(0, sizeof menge, &menge) != 0)
+            ::_exit(1);
+    });
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--laden"), datei, QString::number(n)});
+    if (!kind.waitForFinished(60000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long long ns = kind.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? ns : -1;
+}
+
+// The load's time on 2 and on 4 of the processors this process may run on
+// against its time on one of them: medians of nine loads each, in rounds
+// that each begin with another count, so that other work on the machine
+// meanwhile slows each alike. None for more processors than are allowed.
+bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, double>>& verhältnisse)
+{
+    const std::vector<int> erlaubt = testhilfe::ErlaubteProzessoren();
+    std::vector<int> anzahlen;
+    for (const int k : {1, 2, 4})
+        if (size_t(k) <= erlaubt.size())
+            anzahlen.push_back(k);
+    std::vector<std::vector<long long>> zeiten(anzahlen.size());
+    for (size_t runde = 0; runde < 9; ++runde)
+        for (size_t j = 0; j < anzahlen.size(); ++j) {
+            const size_t i = (runde + j) % anzahlen.size();
+            const long long ns = neuGestartetLaden(datei, n, {erlaubt.begin(), erlaubt.begin() + anzahlen[i]});
+            if (ns < 0)
+                return false;
+            zeiten[i].push_back(ns);
+        }
+    for (std::vector<long long>& z : zeiten)
+        std::nth_element(z.begin(), z.begin() + 4, z.end());
+    for (size_t i = 1; i < anzahlen.size(); ++i)
+        verhältnisse.emplace_back(anzahlen[i], double(zeiten[i][4]) / double(zeiten[0][4]));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,6 +309,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
         return Antwort::Nein;
     });
+    // One load alone, in this program started anew by aufProzessoren: its
+    // time in ns on stdout.
+    if (argc == 4 && std::strcmp(argv[1], "--laden") == 0) {
+        QElapsedTimer uhr;
+        uhr.start();
+        Index idx;
+        if (!DateiLaden(idx, QString::fromLocal8Bit(argv[2])) || idx.lngIndexAnzahl != std::atoi(argv[3]))
+            return 1;
+        std::printf("%lld\n", (long long)uhr.nsecsElapsed());
+        return 0;
+    }
     QTemporaryDir ordner;
     const QString datei = argc > 2 ? QString::fromLocal8Bit(argv[2]) : ordner.filePath(QStringLiteral("bench.kvx"));
 
@@ -309,5 +373,11 @@ int main(int argc, char** argv)
         return 1;
     figur("load_lf_values_vs_plain", zeitVerhältnis, "ratio");
     figur("rss_lf_values_vs_plain", speicherVerhältnis, "ratio");
+
+    std::vector<std::pair<int, double>> verhältnisse;
+    if (!aufProzessoren(datei, n, verhältnisse))
+        return 1;
+    for (const auto& [anzahl, verhältnis] : verhältnisse)
+        figur(QStringLiteral("load_%1cpus_vs_1cpu").arg(anzahl).toLatin1().constData(), verhältnis, "ratio");
     return 0;
 }

@@ -56,6 +56,13 @@ constexpr size_t kSchreibPuffer = 256 * 1024;
 // How many threads the loader takes at most.
 int ladeTeile() { return g_stufen.teile > 0 ? g_stufen.teile : ParallelTeile(kParallelMax); }
 
+// Every thread that fills records waits for the one that makes them. That
+// one makes them about four times as fast as one thread fills them: up to
+// four filling threads, a share of a processor keeps it ahead, so every
+// processor fills; beyond, it keeps a processor of its own, and the system
+// one more.
+int füllerFür(int teile) { return std::max(std::min(teile, 4), teile - 2); }
+
 QString systemFehlerText(int nummer) { return FehlerText(SystemfehlerBeschreibung(nummer), nummer); }
 
 // Hands the buffer to the file in pieces (a huge value is not copied whole
@@ -636,9 +643,7 @@ void einträgeLesen(Index& idx, QByteArrayView text, qint64 geschätzt, TextSpei
             datensätzeMachen(idx, kapazität, gemacht);
         }
     }
-    // Every filling thread waits for the one that makes the records: that
-    // one keeps a processor of its own, and the system one more.
-    const int füller = std::max(1, teile - 2);
+    const int füller = füllerFür(teile);
     const qint32 füllStück = g_stufen.füllStück;
     const qint32 stücke = (anzahl + füllStück - 1) / füllStück;
     std::vector<std::atomic<bool>> genommen(static_cast<size_t>(stücke));
@@ -1289,3 +1294,5 @@ bool IndexDateiLaden(QObject* aufrufer)
     IndexZustandGeändert();
     return geladen;
 }
+
+int IndexLadenFüller() { return füllerFür(ladeTeile()); }

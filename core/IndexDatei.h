@@ -71,3 +71,7 @@ struct IndexLadenStufen {
     int teile = 0;                       // threads at most; 0: one per processor (at most 8)
 };
 void IndexLadenStufenSetzen(const IndexLadenStufen& stufen);
+
+// How many threads fill the records of a large file's entries, on the
+// processors this process may run on.
+int IndexLadenFüller();

@@ -32,22 +32,31 @@ int nachAffinität()
     return int(std::thread::hardware_concurrency());
 }
 
-QByteArray klein(const QString& pfad)
+// The system's files read here are a few lines; one that is longer than
+// any of them should be keeps the lines that end within the cap.
+constexpr qint64 kHöchstens = 64 * 1024;
+
+QByteArray ganz(const QString& pfad)
 {
     QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.read(256) : QByteArray();
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QByteArray();
+    QByteArray inhalt = f.read(kHöchstens + 1);
+    if (inhalt.size() > kHöchstens)
+        inhalt.truncate(inhalt.lastIndexOf('\n', kHöchstens - 1) + 1);
+    return inhalt;
 }
 
-// The strictest quota of the process's cgroup and the groups above it
-// (v2, or v1's cpu controller); 0 when none limits it.
-int nachQuote()
+} // namespace
+
+int ProzessorenNachCgroups(const QString& wurzel)
 {
     int kleinste = 0;
     const auto nehmen = [&](int n) {
         if (n > 0)
             kleinste = kleinste == 0 ? n : std::min(kleinste, n);
     };
-    for (const QByteArray& zeile : klein(QStringLiteral("/proc/self/cgroup")).split('\n')) {
+    for (const QByteArray& zeile : ganz(wurzel + QStringLiteral("/proc/self/cgroup")).split('\n')) {
         const QList<QByteArray> teile = zeile.split(':');
         if (teile.size() != 3 || !teile[2].startsWith('/'))
             continue;
@@ -58,12 +67,13 @@ int nachQuote()
         QString gruppe = QString::fromUtf8(teile[2]);
         for (;;) {
             if (v2) {
-                nehmen(ProzessorenNachQuote(klein(QStringLiteral("/sys/fs/cgroup") + gruppe + QStringLiteral("/cpu.max"))));
+                nehmen(ProzessorenNachQuote(
+                    ganz(wurzel + QStringLiteral("/sys/fs/cgroup") + gruppe + QStringLiteral("/cpu.max"))));
             } else {
-                for (const char* wurzel : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
-                    const QString ort = QString::fromLatin1(wurzel) + gruppe;
-                    nehmen(ProzessorenNachQuote(klein(ort + QStringLiteral("/cpu.cfs_quota_us")).trimmed() + ' '
-                                                + klein(ort + QStringLiteral("/cpu.cfs_period_us")).trimmed()));
+                for (const char* v1Wurzel : {"/sys/fs/cgroup/cpu", "/sys/fs/cgroup/cpu,cpuacct"}) {
+                    const QString ort = wurzel + QString::fromLatin1(v1Wurzel) + gruppe;
+                    nehmen(ProzessorenNachQuote(ganz(ort + QStringLiteral("/cpu.cfs_quota_us")).trimmed() + ' '
+                                                + ganz(ort + QStringLiteral("/cpu.cfs_period_us")).trimmed()));
                 }
             }
             if (gruppe == QLatin1String("/"))
@@ -74,8 +84,6 @@ int nachQuote()
     return kleinste;
 }
 
-} // namespace
-
 int ProzessorenNachQuote(QByteArrayView cpuMax)
 {
     const QList<QByteArray> teile = cpuMax.toByteArray().simplified().split(' ');
@@ -85,13 +93,15 @@ int ProzessorenNachQuote(QByteArrayView cpuMax)
     const qint64 quote = teile[0].toLongLong(&ok1), periode = teile[1].toLongLong(&ok2);
     if (!ok1 || !ok2 || quote <= 0 || periode <= 0)
         return 0;
-    return int(std::min<qint64>((quote + periode - 1) / periode, 1 << 16));
+    // Rounded up without adding: a quota near the largest number stays one.
+    const qint64 ganze = quote / periode + (quote % periode != 0);
+    return int(std::min<qint64>(ganze, 1 << 16));
 }
 
 int NutzbareProzessoren()
 {
     int anzahl = nachAffinität();
-    if (const int quote = nachQuote(); quote > 0)
+    if (const int quote = ProzessorenNachCgroups(QString()); quote > 0)
         anzahl = std::min(anzahl, quote);
     return std::max(anzahl, 1);
 }

@@ -416,6 +416,20 @@ TEST_F(IndexDateiTest, GroßeDateiInStücken)
             << i;
 }
 
+// Restricted as taskset restricts a program, the loader fills a large
+// file's records on every processor up to four; of more, it leaves two to
+// the thread that makes the records and to the system.
+TEST(IndexLaden, FüllerAufDenErlaubtenProzessoren)
+{
+    const std::vector<int> cpus = testhilfe::ErlaubteProzessoren();
+    for (const auto& [anzahl, füller] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {8, 6}})
+        if (size_t(anzahl) <= cpus.size())
+            EXPECT_EQ(testhilfe::AufProzessoren({cpus.begin(), cpus.begin() + anzahl},
+                                                [] { return (long long)IndexLadenFüller(); }),
+                      füller)
+                << anzahl;
+}
+
 // Peak memory in kB, from /proc/self/status ("VmHWM", "VmRSS").
 long long speicherKb(const char* schlüssel)
 {
