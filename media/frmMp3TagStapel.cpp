@@ -102,8 +102,10 @@ public:
     TagFelder Texte(bool v2) override
     {
         TagFelder t = Felder(v2);
+        if (!v2)
+            return t;
         const auto boxen = Boxen(v2);
-        for (int i = 0; i < TagFelder::Anzahl && v2; ++i)
+        for (int i = 0; i < TagFelder::Anzahl; ++i)
             if (boxen[size_t(i)])
                 t[i] = m_f->V2Text(boxen[size_t(i)]);
         return t;
