@@ -230,13 +230,20 @@ QString MitNullenAuffüllen(const QString& text, int länge)
 QString WortanfängeGroßSchreiben(const QString& text, bool nurSatzanfänge)
 {
     static const QString auslöser = QStringLiteral(".-()[]!?}{\"<>%$&*+~#");
+    // Blanks, tabs, line breaks and a byte-order mark (U+FEFF) are no
+    // letters: the first letter is the one behind them, and each of them
+    // ends a word.
+    const auto leer = [](QChar c) { return c.isSpace() || c == QChar(0xFEFF); };
     QString s = ZeichenweiseKlein(text);
-    if (s.isEmpty())
+    qsizetype erster = 0;
+    while (erster < s.size() && leer(s[erster]))
+        ++erster;
+    if (erster == s.size())
         return s;
-    s[0] = s[0].toUpper();
-    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+    s[erster] = s[erster].toUpper();
+    for (qsizetype i = erster; i + 1 < s.size(); ++i) {
         const QChar c = s[i];
-        if (auslöser.contains(c) || (c == QLatin1Char(' ') && !nurSatzanfänge))
+        if (auslöser.contains(c) || (leer(c) && !nurSatzanfänge))
             s[i + 1] = s[i + 1].toUpper();
     }
     return s;

@@ -69,6 +69,10 @@ bool TextGleich(const QString& a, const QString& b);
 QString NullAlsLeerZurückgeben(const QString& text);
 QString ZeichenCodeZurückgeben(const QString& text);
 QString MitNullenAuffüllen(const QString& text, int länge);
+// The text in lower case, its first letter and each letter behind a mark of
+// punctuation in upper case (without `nurSatzanfänge` also each behind a
+// blank, tab or line break); blanks, line breaks and a U+FEFF in front of
+// the first letter stay in front of it.
 QString WortanfängeGroßSchreiben(const QString& text, bool nurSatzanfänge);
 // Letter case changed character by character, so a text keeps its length
 // ("ß" stays "ß").

@@ -76,11 +76,16 @@ QString FeldOrdnerBereinigen(const QString& teil)
     return name;
 }
 
+// What a field's text leaves in a name where cleaning takes a character,
+// and where a tab, line break or backspace stood: marks that
+// LückenSchließen resolves once the whole part of the path is known.
+constexpr QChar kWeg(u'\u0000');
+constexpr QChar kLücke(u'\u0001');
+
 // A field's text as it goes into a name: a track number without its
 // count ("01/12" gives "01"), several values joined by ", ", a separator
-// inside a value as "-"; what name cleaning would take goes here, and a
-// blank with it where it stood between blanks, so no words run together
-// and no blank doubles.
+// inside a value as "-"; a control character marked as a gap, what name
+// cleaning would take marked as taken.
 QString FeldImNamen(const FormatTeil& t)
 {
     QString text = t.text;
@@ -90,19 +95,47 @@ QString FeldImNamen(const FormatTeil& t)
     text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
     QString aus;
     aus.reserve(text.size());
-    bool entfernt = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString zeichen = text.mid(i, n);
         i += n - 1;
-        if (zeichen != QLatin1String(".") && DateinameBereinigen(zeichen, false).isEmpty()) {
-            entfernt = true;
+        const char16_t c = zeichen[0].unicode();
+        if (c == 8 || c == 9 || c == 10 || c == 13)
+            aus += kLücke;
+        else if (zeichen != QLatin1String(".") && DateinameBereinigen(zeichen, false).isEmpty())
+            aus += kWeg;
+        else
+            aus += zeichen;
+    }
+    return aus;
+}
+
+// A part of a path made with field text, its marks resolved: a run of
+// blanks and marks becomes one blank where it holds a blank or a gap,
+// nothing where it holds taken characters alone, and nothing at either end
+// of the part; so no words run together and no blank doubles. A run
+// without a mark is the user's own and stays.
+QString LückenSchließen(const QString& teil)
+{
+    const auto lücke = [](QChar c) { return c == QLatin1Char(' ') || c == kWeg || c == kLücke; };
+    QString aus;
+    aus.reserve(teil.size());
+    for (qsizetype i = 0; i < teil.size();) {
+        if (!lücke(teil[i])) {
+            aus += teil[i++];
             continue;
         }
-        if (zeichen == QLatin1String(" ") && entfernt && (aus.isEmpty() || aus.endsWith(QLatin1Char(' '))))
-            continue;
-        entfernt = false;
-        aus += zeichen;
+        qsizetype j = i;
+        bool markiert = false, leer = false;
+        for (; j < teil.size() && lücke(teil[j]); ++j) {
+            markiert = markiert || teil[j] != QLatin1Char(' ');
+            leer = leer || teil[j] != kWeg;
+        }
+        if (!markiert)
+            aus += QStringView(teil).mid(i, j - i);
+        else if (leer && i > 0 && j < teil.size())
+            aus += QLatin1Char(' ');
+        i = j;
     }
     return aus;
 }
@@ -123,6 +156,8 @@ QString FeldFormatZiel(const Index& index, qint32 eintrag, const QString& strFor
     QString teil;
     bool ausFeld = false;
     const auto teilEnde = [&](bool letzter) {
+        if (ausFeld)
+            teil = LückenSchließen(teil);
         if (ausFeld && !letzter)
             teil = FeldOrdnerBereinigen(teil);
         else if (ausFeld && (teil == QLatin1String(".") || teil == QLatin1String("..")))

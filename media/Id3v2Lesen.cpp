@@ -350,20 +350,24 @@ std::optional<QStringList> TexteLesen(QByteArrayView b, bool leere = false)
     return texte;
 }
 
-// A text frame: its values joined; `mehrere` whether it held several.
-std::optional<QString> TextFrameLesen(QByteArrayView b, bool* mehrere = nullptr)
+// A text frame: its values joined as the field shows them; `mehrere`
+// whether it held several, `roh` the values joined as they stand.
+std::optional<QString> TextFrameLesen(QByteArrayView b, bool* mehrere = nullptr, QString* roh = nullptr)
 {
     const std::optional<QStringList> texte = TexteLesen(b);
     if (!texte)
         return std::nullopt;
     if (mehrere)
         *mehrere = texte->size() > 1;
-    return SteuerzeichenEntfernen(texte->join(Id3v2WerteFuge()), false);
+    const QString text = texte->join(Id3v2WerteFuge());
+    if (roh)
+        *roh = text;
+    return Id3v2Anzeige(text);
 }
 
 // COMM and WXXX: encoding, (language,) description, then the content.
 struct Beschrieben {
-    QString text;
+    QString text, roh; // as the field shows it, as it stands
     bool ohneBeschreibung = true;
     QByteArray sprache; // COMM: its three bytes, when it has them
 };
@@ -396,7 +400,8 @@ std::optional<Beschrieben> BeschriebenLesen(QByteArrayView b, bool mitSprache, b
         const qsizetype nul = TerminatorFinden(enc, rest, 0);
         e.text = TextDekodieren(enc, nul < 0 ? rest : rest.first(nul), bigEndian);
     }
-    e.text = SteuerzeichenEntfernen(e.text, false);
+    e.roh = e.text;
+    e.text = Id3v2Anzeige(e.text);
     return e;
 }
 
@@ -724,6 +729,7 @@ struct Kandidat {
     bool ohneBeschreibung;
     QByteArray sprache;
     qsizetype stelle; // in Id3v2Ergebnis::weitere
+    QString roh;
 };
 
 // The leading parts of a 2.4 time stamp (yyyy[-MM[-dd[THH[:mm...]]]]);
@@ -824,6 +830,8 @@ void Nach23Übertragen(Id3v2Ergebnis& e, const std::optional<QString>& datum, bo
 } // namespace
 
 qint64 Id3v2EntpackteBytes() { return g_entpackt; }
+
+QString Id3v2Anzeige(const QString& text) { return SteuerzeichenEntfernen(text, false); }
 
 QByteArray Id3v2PlatzhalterBesitzer() { return Webadresse().toLatin1() + '\0'; }
 
@@ -1157,6 +1165,7 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
             }
         }
         std::optional<QString> text;
+        std::optional<QString> roh; // `text` as the frame holds it, where the display cleans it
         bool mehrere = false; // `text` joins several values
         QByteArray frame23; // the field's frame as 2.3 holds it, where it differs
         if (zeit) {
@@ -1180,7 +1189,7 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
             if (const auto b = BeschriebenLesen(daten, feld == kKommentar, feld == kLink)) {
                 QByteArray frame = form23(f, schon);
                 if (!frame.isEmpty()) {
-                    kandidaten[feld == kLink].push_back({b->text, b->ohneBeschreibung, b->sprache, qsizetype(e.weitere.size())});
+                    kandidaten[feld == kLink].push_back({b->text, b->ohneBeschreibung, b->sprache, qsizetype(e.weitere.size()), b->roh});
                     e.weitere.push_back(std::move(frame));
                 }
                 continue;
@@ -1188,7 +1197,8 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
         } else if (feld == kZähler) {
             text = ZählerLesen(daten);
         } else if (feld >= 0) {
-            text = TextFrameLesen(daten, &mehrere);
+            roh.emplace();
+            text = TextFrameLesen(daten, &mehrere, &*roh);
         }
         if (text) {
             if (feld == kGenre) {
@@ -1199,18 +1209,22 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
             // A frame that carries nothing is no form to keep: readers stop at it.
             QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f, schon);
             QString& wert = e.felder[size_t(feld)];
+            QString& wie = e.texte[size_t(feld)];
             // Several frames of one text id are one field of several values,
             // shown as the values of one frame are; each frame is kept.
             if (gelesen[size_t(feld)] && !zeit && feld != kZähler) {
                 if (!text->isEmpty() && !wert.isEmpty()) {
                     wert += Id3v2WerteFuge();
+                    wie += Id3v2WerteFuge();
                     mehrere = true;
                 }
                 wert += *text;
+                wie += roh ? *roh : *text;
                 e.feldFrames[size_t(feld)] += frame;
                 e.mehrereWerte[size_t(feld)] = e.mehrereWerte[size_t(feld)] || mehrere;
             } else {
                 wert = *text;
+                wie = roh ? *roh : *text;
                 e.feldFrames[size_t(feld)] = std::move(frame);
                 e.mehrereWerte[size_t(feld)] = mehrere;
             }
@@ -1231,6 +1245,7 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
     if (!daten23Stellen.empty() && !gelesen[kJahr]) {
         daten23.removeAll(QString());
         e.felder[kJahr] = daten23.join(Id3v2WerteFuge());
+        e.texte[kJahr] = e.felder[kJahr];
         e.mehrereWerte[kJahr] = daten23.size() > 1;
         for (qsizetype stelle : daten23Stellen)
             e.feldFrames[kJahr] += e.weitere[size_t(stelle)];
@@ -1251,6 +1266,7 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
             if (k.ohneBeschreibung) {
                 gewählt[art] = k.stelle;
                 e.felder[art == 0 ? kKommentar : kLink] = k.text;
+                e.texte[art == 0 ? kKommentar : kLink] = k.roh;
                 if (art == 0)
                     e.kommentarSprache = k.sprache;
                 break;

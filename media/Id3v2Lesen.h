@@ -67,6 +67,9 @@ struct Id3v2Ergebnis {
     // are one field of their values, and so are a genre's several
     // references ("(52)(53)": GenreWerteTrennen).
     std::array<QString, kId3v2Felder> felder;
+    // The same texts as their frames hold them, which `felder` shows cleaned
+    // (Id3v2Anzeige): line breaks, tabs and blanks at the ends kept.
+    std::array<QString, kId3v2Felder> texte;
     // Where a field holds several values (several strings of one frame,
     // several frames of its id), joined in `felder` by Id3v2WerteFuge(): a
     // text the user typed may hold that joint as it stands.
@@ -168,6 +171,10 @@ bool Id3v2OhneBeschreibung(QByteArrayView frame);
 // zero bytes behind it. The reader keeps it out of the frames it gathers.
 QByteArray Id3v2PlatzhalterBesitzer();
 bool Id3v2IstPlatzhalter(QByteArrayView frame);
+
+// A frame's text as its field shows it: without NUL and SOH characters and
+// line breaks, and without blanks at its end.
+QString Id3v2Anzeige(const QString& text);
 
 // The ID3v2 fields of a record as for a file without a tag.
 void Id3v2Zurücksetzen(MedienInfo& info);

@@ -62,6 +62,7 @@ MedienInfo MedienInfosLesen(const Index& index, const QString& strDatei, const M
     // An opened regular file exists; only a failed open needs the test.
     const Existenz da = datei.Offen() ? Existenz::Vorhanden : DateiExistenz(strDatei);
     const bool vorhanden = da == Existenz::Vorhanden;
+    std::array<QString, kId3v2Felder> v2Texte;
     // A file that cannot be read keeps everything it had: no empty record
     // for a medium that is merely absent.
     if (datei.Offen()) {
@@ -70,9 +71,11 @@ MedienInfo MedienInfosLesen(const Index& index, const QString& strDatei, const M
         if (tagLesen(1) || headerLesen) {
             const Id3v2Fund fund = datei.Id3v2Finden(einstellungen().TAGsBytesSuchen);
             if (tagLesen(1)) {
-                if (fund.position >= 0)
-                    Id3v2Übernehmen(Id3v2Lesen(datei.Lesen(fund.position, fund.kopf.GesamtGröße())), fund.position, m);
-                else
+                if (fund.position >= 0) {
+                    Id3v2Ergebnis e = Id3v2Lesen(datei.Lesen(fund.position, fund.kopf.GesamtGröße()));
+                    Id3v2Übernehmen(e, fund.position, m);
+                    v2Texte = std::move(e.texte);
+                } else
                     Id3v2Zurücksetzen(m);
             }
             if (headerLesen) {
@@ -89,7 +92,7 @@ MedienInfo MedienInfosLesen(const Index& index, const QString& strDatei, const M
             testHaken()();
         if (datei.Offen())
             datei.Unverändert();
-        *lesung = {datei.LeseFehler(), datei.Stand(), datei.GeleseneBereiche(), datei.Abdruck()};
+        *lesung = {datei.LeseFehler(), datei.Stand(), datei.GeleseneBereiche(), datei.Abdruck(), std::move(v2Texte)};
     }
 
     m.Datei_Typ = DateiTypErmitteln(index, strDatei, m.Datei_Typ);

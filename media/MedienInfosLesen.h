@@ -5,6 +5,7 @@
 #include "core/Inhaltsabdruck.h"
 #include "core/MedienInfo.h"
 #include "core/SichereDatei.h"
+#include "media/Id3v2Lesen.h"
 
 #include <QString>
 #include <cerrno>
@@ -15,12 +16,15 @@
 // (the open, a read, a short read, a length or time that changed while it
 // was read; ENOENT for a missing file), 0 when every step succeeded;
 // `stand` is the file as the open that read it saw it; `bereiche` the byte
-// ranges the reading used and `inhalt` their fingerprint.
+// ranges the reading used and `inhalt` their fingerprint; `id3v2Texte` the
+// ID3v2 fields' texts as their frames hold them (Id3v2Ergebnis::texte),
+// where the reading read the tag.
 struct MedienLesung {
     int fehler = ENOENT;
     DateiStand stand;
     Dateibereiche bereiche;
     std::array<quint64, 2> inhalt{};
+    std::array<QString, kId3v2Felder> id3v2Texte;
     bool Vollständig() const { return fehler == 0; }
     // Whether the file, now as `jetzt` (open at `fd`, or at `pfad`), is the
     // one that was read: the same state, or, where it differs in its inode

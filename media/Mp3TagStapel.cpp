@@ -98,17 +98,24 @@ bool Anwenden(StapelEditor& ed, int funktion, const StapelZiel& ziel, bool erste
         }
         return true;
     }
-    default:
+    default: {
         if (funktion < FunktionTitelInterpret || funktion > FunktionGroß)
             return false;
+        // A case change changes letters alone: it works on the texts as
+        // the tag holds them, never on what the boxes show of them.
+        const bool schreibweise = funktion >= FunktionErsterGroß;
         for (bool v2 : {false, true}) {
             if (!(v2 ? ziel.v2 : ziel.v1))
                 continue;
-            TagFelder f = ed.Felder(v2);
+            TagFelder f = schreibweise ? ed.Texte(v2) : ed.Felder(v2);
             StapelFeldFunktion(funktion, f, v2, besitzer);
-            ed.FelderSetzen(v2, f);
+            if (schreibweise)
+                ed.TexteSetzen(v2, f);
+            else
+                ed.FelderSetzen(v2, f);
         }
         return true;
+    }
     }
 }
 

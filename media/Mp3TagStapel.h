@@ -83,6 +83,11 @@ public:
     virtual TagFelder Felder(bool v2) = 0;
     // Writes the boxes that differ from `f`.
     virtual void FelderSetzen(bool v2, const TagFelder& f) = 0;
+    // The same with the texts as the tag holds them (a frame's line breaks,
+    // tabs and blanks at its ends), which the boxes show as the reader
+    // shows a frame's text: what a case change works on.
+    virtual TagFelder Texte(bool v2) { return Felder(v2); }
+    virtual void TexteSetzen(bool v2, const TagFelder& f) { FelderSetzen(v2, f); }
     // The path of the file shown, and its pages as a record.
     virtual QString Pfad() = 0;
     virtual MedienInfo FormularLesen() = 0;

@@ -547,6 +547,7 @@ bool frmMp3Tag::MedienInfosEintragen(MedienInfo& udtInfo, const QString& strDate
         cbov2Musikrichtung->setCurrentIndex(-1);
         cbov2Musikrichtung->setEditText(QString());
         m_v2GenreGelesen = {};
+        m_v2Texte = {};
     }
     if (flags[2] == QLatin1Char('1')) {
         for (QLineEdit* t : SeitenFelder(2))
@@ -636,23 +637,18 @@ bool frmMp3Tag::MedienInfosEintragen(MedienInfo& udtInfo, const QString& strDate
             lblID3v2Info->setText(kKeinV2);
         }
         cmdTAGEntfernenv2->setEnabled(udtInfo.Mp3_ID3v2_Vorhanden == 1);
-        txtv2Titel->setText(udtInfo.Mp3_ID3v2_Titel);
-        txtv2Interpret->setText(udtInfo.Mp3_ID3v2_Interpret);
-        txtv2Album->setText(udtInfo.Mp3_ID3v2_Album);
-        txtv2Jahr->setText(udtInfo.Mp3_ID3v2_Jahr);
-        txtv2Titelnummer->setText(udtInfo.Mp3_ID3v2_Titelnummer);
-        txtv2Kommentar->setText(udtInfo.Mp3_ID3v2_Kommentar);
-        txtv2Herausgeber->setText(udtInfo.Mp3_ID3v2_Herausgeber);
-        txtv2Songschreiber->setText(udtInfo.Mp3_ID3v2_Songschreiber);
-        txtv2UrsprünglicherInterpret->setText(udtInfo.Mp3_ID3v2_UrsprünglicherInterpret);
-        txtv2Medientyp->setText(udtInfo.Mp3_ID3v2_Medientyp);
-        txtv2Länge->setText(udtInfo.Mp3_ID3v2_Länge);
-        txtv2Copyright->setText(udtInfo.Mp3_ID3v2_Copyright);
-        txtv2AbspielZähler->setText(udtInfo.Mp3_ID3v2_AbspielZähler);
-        txtv2Link->setText(udtInfo.Mp3_ID3v2_Link);
-        txtv2Sprache->setText(udtInfo.Mp3_ID3v2_Sprache);
-        txtv2EncodiertVon->setText(udtInfo.Mp3_ID3v2_EncodiertVon);
-        txtv2Software->setText(udtInfo.Mp3_ID3v2_Software);
+        for (const auto& [box, feld] : V2Boxen())
+            box->setText(udtInfo.*feld);
+        // Read now: each field's text as its frames hold it, where the
+        // field shows that text.
+        if (udtInfo.Mp3_ID3v2_Vorhanden == 1 && flags[1] == QLatin1Char('1')) {
+            const auto& tabelle = Id3v2FrameFelder();
+            for (size_t i = 0; i < tabelle.size(); ++i) {
+                const QString& text = m_lesung.id3v2Texte[i];
+                if (Id3v2Anzeige(text) == udtInfo.*tabelle[i].feld)
+                    m_v2Texte[i] = {text, udtInfo.*tabelle[i].feld};
+            }
+        }
         V2GenreSetzen(udtInfo.Mp3_ID3v2_Musikrichtung);
         if (udtInfo.Mp3_ID3v2_Vorhanden == 1)
             m_v2GenreGelesen = {udtInfo.Mp3_ID3v2_Musikrichtung, cbov2Musikrichtung->currentText()};
@@ -735,25 +731,64 @@ bool frmMp3Tag::SchließenSpeichertGeändertes() const
 
 // --- pages into records ------------------------------------------------------------
 
+std::array<std::pair<QLineEdit*, QString MedienInfo::*>, 17> frmMp3Tag::V2Boxen() const
+{
+    return {{{txtv2Titel, &MedienInfo::Mp3_ID3v2_Titel},
+             {txtv2Interpret, &MedienInfo::Mp3_ID3v2_Interpret},
+             {txtv2Album, &MedienInfo::Mp3_ID3v2_Album},
+             {txtv2Jahr, &MedienInfo::Mp3_ID3v2_Jahr},
+             {txtv2Titelnummer, &MedienInfo::Mp3_ID3v2_Titelnummer},
+             {txtv2Kommentar, &MedienInfo::Mp3_ID3v2_Kommentar},
+             {txtv2Herausgeber, &MedienInfo::Mp3_ID3v2_Herausgeber},
+             {txtv2Songschreiber, &MedienInfo::Mp3_ID3v2_Songschreiber},
+             {txtv2UrsprünglicherInterpret, &MedienInfo::Mp3_ID3v2_UrsprünglicherInterpret},
+             {txtv2Medientyp, &MedienInfo::Mp3_ID3v2_Medientyp},
+             {txtv2Länge, &MedienInfo::Mp3_ID3v2_Länge},
+             {txtv2Copyright, &MedienInfo::Mp3_ID3v2_Copyright},
+             {txtv2AbspielZähler, &MedienInfo::Mp3_ID3v2_AbspielZähler},
+             {txtv2Link, &MedienInfo::Mp3_ID3v2_Link},
+             {txtv2Sprache, &MedienInfo::Mp3_ID3v2_Sprache},
+             {txtv2EncodiertVon, &MedienInfo::Mp3_ID3v2_EncodiertVon},
+             {txtv2Software, &MedienInfo::Mp3_ID3v2_Software}}};
+}
+
+int frmMp3Tag::V2Feld(const QLineEdit* box) const
+{
+    const auto& tabelle = Id3v2FrameFelder();
+    for (const auto& [b, feld] : V2Boxen())
+        for (size_t i = 0; b == box && i < tabelle.size(); ++i)
+            if (tabelle[i].feld == feld)
+                return int(i);
+    return -1;
+}
+
+QString frmMp3Tag::V2Text(const QLineEdit* box) const
+{
+    const int i = V2Feld(box);
+    return i >= 0 && box->text() == m_v2Texte[size_t(i)].gezeigt ? m_v2Texte[size_t(i)].text : box->text();
+}
+
+void frmMp3Tag::V2TextSetzen(QLineEdit* box, const QString& text)
+{
+    const QString gezeigt = Id3v2Anzeige(text);
+    if (box->text() != gezeigt)
+        box->setText(gezeigt);
+    const int i = V2Feld(box);
+    // The text it holds already (as read, or as set) stays what it was.
+    if (i >= 0 && text != m_v2Texte[size_t(i)].text)
+        m_v2Texte[size_t(i)] = {text, gezeigt, true};
+}
+
 bool frmMp3Tag::TagV2AusFormularLesen(MedienInfo& m)
 {
-    m.Mp3_ID3v2_Titel = txtv2Titel->text();
-    m.Mp3_ID3v2_Interpret = txtv2Interpret->text();
-    m.Mp3_ID3v2_Album = txtv2Album->text();
-    m.Mp3_ID3v2_Jahr = txtv2Jahr->text();
-    m.Mp3_ID3v2_Titelnummer = txtv2Titelnummer->text();
-    m.Mp3_ID3v2_Kommentar = txtv2Kommentar->text();
-    m.Mp3_ID3v2_Herausgeber = txtv2Herausgeber->text();
-    m.Mp3_ID3v2_Songschreiber = txtv2Songschreiber->text();
-    m.Mp3_ID3v2_UrsprünglicherInterpret = txtv2UrsprünglicherInterpret->text();
-    m.Mp3_ID3v2_Medientyp = txtv2Medientyp->text();
-    m.Mp3_ID3v2_Länge = txtv2Länge->text();
-    m.Mp3_ID3v2_Copyright = txtv2Copyright->text();
-    m.Mp3_ID3v2_AbspielZähler = txtv2AbspielZähler->text();
-    m.Mp3_ID3v2_Link = txtv2Link->text();
-    m.Mp3_ID3v2_Sprache = txtv2Sprache->text();
-    m.Mp3_ID3v2_EncodiertVon = txtv2EncodiertVon->text();
-    m.Mp3_ID3v2_Software = txtv2Software->text();
+    for (const auto& [box, feld] : V2Boxen()) {
+        m.*feld = box->text();
+        // A text a function made: as it stands. One as read stays the
+        // field's shown text, so the writer keeps its frame.
+        const int i = V2Feld(box);
+        if (i >= 0 && m_v2Texte[size_t(i)].gesetzt && m.*feld == m_v2Texte[size_t(i)].gezeigt)
+            m.*feld = m_v2Texte[size_t(i)].text;
+    }
     const QString genre = cbov2Musikrichtung->currentText();
     m.Mp3_ID3v2_Musikrichtung = genre;
     if (!genre.isEmpty() && genre == m_v2GenreGelesen.second) {

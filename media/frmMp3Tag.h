@@ -4,6 +4,7 @@
 // writes the tags through media/TagSchreiben.h and the record into the index.
 
 #include "core/MedienInfo.h"
+#include "media/Id3v2Lesen.h"
 #include "media/MedienInfosLesen.h"
 #include "platform/Dienste.h"
 
@@ -168,6 +169,15 @@ public:
     // not refreshed.
     void BeimBeendenSchließen();
 
+    // An ID3v2 box's text as the tag holds it: while the box shows what was
+    // read from the file, or what V2TextSetzen gave it, that text (line
+    // breaks, tabs and blanks at its ends kept); else what the box shows.
+    QString V2Text(const QLineEdit* box) const;
+    // Gives an ID3v2 box a text as the tag is to hold it: the box shows it
+    // as the reader shows a frame's text, and while it does, a save writes
+    // the text as it stands.
+    void V2TextSetzen(QLineEdit* box, const QString& text);
+
     // The list position changed by the program: the choice event runs.
     void ListenPositionSetzen(int position);
     // The entry shown and its path ("" when none).
@@ -199,6 +209,17 @@ private:
     void GezeigtMerken(bool v1, bool v2, bool felder);
     std::array<QStringList, 3> m_gezeigt;
     void V2GenreSetzen(const QString& genre);
+    // The ID3v2 boxes with their fields, in the order of the record.
+    std::array<std::pair<QLineEdit*, QString MedienInfo::*>, 17> V2Boxen() const;
+    // Per field of Id3v2FrameFelder(): a text as the tag holds it and what
+    // its box shows for it; `gesetzt` by V2TextSetzen, else as read.
+    struct V2Feldtext {
+        QString text, gezeigt;
+        bool gesetzt = false;
+    };
+    std::array<V2Feldtext, kId3v2Felder> m_v2Texte;
+    // The place in Id3v2FrameFelder() of an ID3v2 box's field; -1 for none.
+    int V2Feld(const QLineEdit* box) const;
     // The ID3v2 genre read from the file and what the box showed for it:
     // while the box shows that, the genre is written as it was read.
     std::pair<QString, QString> m_v2GenreGelesen;

@@ -99,6 +99,29 @@ public:
                 m_f->cboMusikrichtung->setCurrentIndex(i < m_f->cboMusikrichtung->count() ? i : -1);
         }
     }
+    TagFelder Texte(bool v2) override
+    {
+        TagFelder t = Felder(v2);
+        if (!v2)
+            return t;
+        const auto boxen = Boxen(v2);
+        for (int i = 0; i < TagFelder::Anzahl; ++i)
+            if (boxen[size_t(i)])
+                t[i] = m_f->V2Text(boxen[size_t(i)]);
+        return t;
+    }
+    void TexteSetzen(bool v2, const TagFelder& t) override
+    {
+        if (!v2)
+            return FelderSetzen(v2, t);
+        const auto boxen = Boxen(v2);
+        for (int i = 0; i < TagFelder::Anzahl; ++i)
+            if (boxen[size_t(i)])
+                m_f->V2TextSetzen(boxen[size_t(i)], t[i]);
+        TagFelder gezeigt = Felder(v2);
+        gezeigt[TagFelder::Genre] = t[TagFelder::Genre];
+        FelderSetzen(v2, gezeigt);
+    }
     QString Pfad() override { return m_f->PfadGezeigt(); }
     MedienInfo FormularLesen() override
     {

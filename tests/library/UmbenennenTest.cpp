@@ -183,7 +183,8 @@ TEST_F(UmbenennenTest, FeldtexteUndMusterBehaltenJedesZeichen)
 
 // A name built from fields never runs two values or numbers together: a
 // track gives its number, several values keep a joint, a slash inside a
-// value becomes a dash, and what cleaning takes leaves no doubled blank.
+// value becomes a dash, a control character a blank, and what cleaning takes
+// leaves no doubled blank.
 TEST_F(UmbenennenTest, FeldwerteBleibenImNamenGetrennt)
 {
     const struct {
@@ -205,6 +206,14 @@ TEST_F(UmbenennenTest, FeldwerteBleibenImNamenGetrennt)
         {"1", "Zwei  Blanks", "%Interpret-ID3v2%", "Zwei  Blanks"}, // the user's own stay
         {"1", "Anna / Bert", "%Interpret-ID3v2%/%Titel-ID3v2%", "Anna, Bert/Waterloo"},
         {"3/10", "AC/DC", "%Interpret-ID3v2%/%Track-ID3v2%", "AC-DC/3"},
+        // Control characters become blanks; a character taken out leaves no
+        // doubled blank beside the pattern's, nor one at a part's end.
+        {"1", "Song ?", "%Interpret-ID3v2% - %Titel-ID3v2%", "Song - Waterloo"},
+        {"1", "Song ?", "%Interpret-ID3v2%", "Song"},
+        {"1", "Wer ?", "%Interpret-ID3v2% - Best/%Titel-ID3v2%", "Wer - Best/Waterloo"},
+        {"1", "Erste\tZweite\bDritte", "%Interpret-ID3v2%", "Erste Zweite Dritte"},
+        {"1", "Zeile 1\r\nZeile 2 \n", "%Interpret-ID3v2% - %Titel-ID3v2%", "Zeile 1 Zeile 2 - Waterloo"},
+        {"1", "\tTab \t Ende", "%Titel-ID3v2% %Interpret-ID3v2%", "Waterloo Tab Ende"},
     };
     UmbenennenEingaben ein = Funktion(UmbenennenFelder);
     for (const auto& f : fälle) {

@@ -4,6 +4,7 @@
 // chooser; the field copy dialog's values reaching every file.
 
 #include "Mp3TagEditorHilfen.h"
+#include "core/Funktionen.h"
 #include "core/Verfuegbarkeit.h"
 #include "media/TagSchreiben.h"
 #include "media/frmMp3TagAutoTagWaehlen.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QUuid>
@@ -566,4 +569,87 @@ TEST_F(StapelFenster, TextsWithSlashesStayOneValueThroughEveryFunction)
         f->hide();
     }
     EXPECT_EQ(MutagenTitelInterpretAlbum(python, pfade).join('\n').toStdString(), erwartet.join('\n').toStdString());
+}
+
+// A case change changes letters alone, on the editor's page and over all
+// files: a frame's line breaks, tabs and blanks at its ends stay as read,
+// and a U+FEFF in front is no first letter; a typed text is written as
+// typed. mutagen and TagLib read what was meant; a file in which nothing
+// changed keeps its bytes and its time.
+TEST_F(StapelFenster, ACaseChangeChangesLettersAlone)
+{
+    const QString python = testhilfe::MutagenPython();
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    const QString bom(QChar(0xFEFF));
+    // Title, artist, album and comment as the frames hold them; the second
+    // file's hold no letter a function could change.
+    const QStringList roh{" titel mit rand ", bom + "BOM band", "\tplatte eins\t", "erste zeile\nzweite zeile\r\ndritte zeile  "};
+    const QStringList fest{"12\n", " 42 ", "\t-", "\n-\n"};
+    const struct {
+        int funktion; // -1: typed into the title
+        int ziel;
+        QStringList soll;
+    } fälle[] = {
+        {FunktionWörterGroß, 1, {" Titel Mit Rand ", bom + "Bom Band", "\tPlatte Eins\t", "Erste Zeile\nZweite Zeile\r\nDritte Zeile  "}},
+        {FunktionWörterGroß, 4, {" Titel Mit Rand ", bom + "Bom Band", "\tPlatte Eins\t", "Erste Zeile\nZweite Zeile\r\nDritte Zeile  "}},
+        {FunktionErsterGroß, 4, {" Titel mit rand ", bom + "Bom band", "\tPlatte eins\t", "Erste zeile\nzweite zeile\r\ndritte zeile  "}},
+        {FunktionGroß, 4, {" TITEL MIT RAND ", bom + "BOM BAND", "\tPLATTE EINS\t", "ERSTE ZEILE\nZWEITE ZEILE\r\nDRITTE ZEILE  "}},
+        {FunktionKlein, 1, {roh[0], bom + "bom band", roh[2], roh[3]}},
+        {-1, 1, {"Getippt  ", roh[1], roh[2], roh[3]}},
+    };
+    constexpr time_t kAlt = 1000000000;
+    QStringList pfade, erwartet;
+    for (const auto& fall : fälle) {
+        const int nr = int(&fall - fälle);
+        SCOPED_TRACE(nr);
+        NeuerIndex();
+        einträge.clear();
+        for (const QStringList* t : {&roh, &fest, &roh}) {
+            const Id3v2Tag tag{.frames = {TextFrame("TIT2", (*t)[0]), TextFrame("TPE1", (*t)[1], Kodierung::Utf16Bom),
+                                          TextFrame("TALB", (*t)[2]), KommentarFrame((*t)[3])},
+                               .padding = 100};
+            einträge.push_back(Eintrag(QStringLiteral("Lied %1-%2.mp3").arg(nr).arg(einträge.size()), tag.Bytes() + Frames(Frame(), 20)));
+            const struct timespec zeiten[2] = {{kAlt, 0}, {kAlt, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Pfad(einträge.back())).constData(), zeiten, 0), 0);
+        }
+        const std::vector<QByteArray> vorher = Inhalte();
+        Öffnen(einträge);
+        if (fall.funktion < 0)
+            Überschreiben(f->txtv2Titel, fall.soll[0]);
+        else
+            Ausführen(fall.funktion, fall.ziel);
+        Klicken(f->cmdTagSpeichernV2); // the file shown, the last of a run, saved by the user
+        EXPECT_EQ(f->txtv2Kommentar->text(), SteuerzeichenEntfernen(fall.soll[3], false)) << "shown as the reader shows it";
+        // One file: the first; all files: the first and the last.
+        const bool geändert[] = {true, false, fall.ziel == 4};
+        for (size_t i = 0; i < einträge.size(); ++i) {
+            const QString pfad = Pfad(einträge[i]);
+            if (!geändert[i]) {
+                EXPECT_EQ(DateiInhalt(pfad), vorher[i]) << i;
+                EXPECT_EQ(QFileInfo(pfad).lastModified().toSecsSinceEpoch(), kAlt) << i;
+            }
+            const QStringList soll = geändert[i] ? fall.soll : i == 1 ? fest : roh;
+            TagLib::MPEG::File tl(QFile::encodeName(pfad).constData(), false);
+            ASSERT_TRUE(tl.ID3v2Tag());
+            const auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
+            const TagLib::Tag* t = tl.ID3v2Tag();
+            // (TagLib takes a U+FEFF at a text's start for a byte-order mark.)
+            EXPECT_EQ(QStringList({q(t->title()), q(t->artist()), q(t->album()), q(t->comment())}).join('|').toStdString(),
+                      QString(soll.join('|')).remove(bom).toStdString()) << i;
+            pfade << pfad;
+            erwartet << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(soll)).toJson(QJsonDocument::Compact));
+        }
+        f->hide();
+    }
+    QStringList gelesen;
+    for (const QString& zeile : testhilfe::Python(python, R"(
+import sys, json
+from mutagen.id3 import ID3
+for pfad in sys.argv[1:]:
+    t = ID3(pfad)
+    print(json.dumps([str(t[k]) for k in ('TIT2', 'TPE1', 'TALB')] + [c.text[0] for c in t.getall('COMM') if not c.desc]))
+)", pfade))
+        gelesen << QString::fromUtf8(QJsonDocument::fromJson(zeile.toUtf8()).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(gelesen.join('\n').toStdString(), erwartet.join('\n').toStdString());
 }
