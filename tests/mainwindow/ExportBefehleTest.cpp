@@ -1,13 +1,16 @@
 #include "core/Einstellungen.h"
+#include "core/Felder.h"
 #include "core/Index.h"
 #include "core/Liste.h"
 #include "core/Meldungen.h"
 #include "mainwindow/ExportBefehle_gui.h"
 #include "mainwindow/frmMain.h"
+#include "media/Id3v2Lesen.h"
 #include "player/frmAutoDJ.h"
 #include "player/frmExportieren.h"
 
 #include "support/ListenHilfen.h"
+#include "support/Mp3Bauer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -158,6 +163,74 @@ TEST_F(ExportBefehle, AutoDJWirdAusDenEinstellungenVorbereitet)
     e.AutoDJAuslassenGröße = 1;
     EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [](frmAutoDJ* d) { EXPECT_EQ(d->cboZeiteinheit->currentIndex(), 1); }));
     EXPECT_EQ(e.AutoDJFindeAnzahl, "12") << "closing stores what the window shows";
+}
+
+// A genre read from a file shows by one rule in the list's field, as
+// AutoDJ's genre choice, which finds the file, and in names: references
+// followed by a text show the text, references alone their names, any
+// other text whole, "((" a literal "(".
+TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
+{
+    using namespace Mp3Bauer;
+    const struct {
+        int version;
+        QStringList tcon;
+        const char* gezeigt;
+    } fälle[] = {
+        {3, {"(17)"}, "Rock"},
+        {3, {"(17)Rock"}, "Rock"},
+        {3, {"(52)Eurodance"}, "Eurodance"},
+        {3, {"(52)(53)"}, "Electronic / Pop-Folk"},
+        {3, {"(13)(13)"}, "Pop"},
+        {3, {"(RX)"}, "Remix"},
+        {3, {"(CR)"}, "Cover"},
+        {3, {"Rock (Live)"}, "Rock (Live)"},
+        {3, {"Rock / Pop"}, "Rock / Pop"},
+        {3, {"((Live) Mix"}, "(Live) Mix"},
+        {3, {"(4)(147)"}, "Disco / (147)"},
+        {4, {"17"}, "Rock"},
+        {4, {"Rock", "Pop", "52"}, "Rock / Pop / Electronic"},
+    };
+    QTemporaryDir ordner;
+    hauptIndex() = Index();
+    std::vector<qint32> einträge;
+    for (const auto& fall : fälle) {
+        const Id3v2Tag tag{.version = fall.version, .frames = {TextFrame("TCON", fall.tcon, Kodierung::Latin1)}};
+        const QString pfad = DateiSchreiben(ordner, QStringLiteral("%1.mp3").arg(&fall - fälle), tag.Bytes() + Frames(Frame(), 5));
+        MedienInfo m = LeereMedienInfo();
+        ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
+        m.Mp3_ID3v2_Titel = QString::number(&fall - fälle);
+        m.Datei_AngefordertAnzahl = 1;
+        einträge.push_back(Hinzu(hauptIndex(), pfad, m));
+    }
+    f->IndexZustandAnzeigen();
+    ExportUndAutoDJVerbinden(f.get());
+    einstellungen().AutoDJAuslassenZeit = "";
+    einstellungen().AutoDJFindeAnzahl = "100";
+    EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [&](frmAutoDJ* d) {
+        for (size_t i = 0; i < std::size(fälle); ++i) {
+            const QString gezeigt = QString::fromUtf8(fälle[i].gezeigt);
+            SCOPED_TRACE(fälle[i].tcon.join('|').toStdString());
+            QString liste;
+            qint16 art = 0;
+            ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), einträge[i], QStringLiteral("Genre-ID3v2"), QStringLiteral("1"), liste, art));
+            EXPECT_EQ(liste, gezeigt);
+            EXPECT_EQ(DateinamenFormatieren(hauptIndex(), QStringLiteral("%Titel-ID3v2% - %Genre-ID3v2%"), einträge[i], FeldModus::Anzeige),
+                      QString::number(i) + " - " + gezeigt);
+            const QList<QListWidgetItem*> wahl = d->lstFelder->findItems(gezeigt, Qt::MatchExactly);
+            EXPECT_EQ(wahl.size(), 1) << "no genre to choose";
+            if (wahl.size() != 1)
+                continue;
+            d->lstFelder->clearSelection();
+            wahl[0]->setSelected(true);
+            QTest::mouseClick(d->cmdErstellen, Qt::LeftButton);
+            QList<int> gefunden;
+            for (int z = 0; z < d->lstGefunden->count(); ++z)
+                gefunden << d->lstGefunden->item(z)->data(Qt::UserRole).toInt();
+            EXPECT_TRUE(gefunden.contains(einträge[i])) << "AutoDJ finds the file by its genre";
+            QTest::mouseClick(d->cmdZurück, Qt::LeftButton);
+        }
+    }));
 }
 
 } // namespace
