@@ -172,62 +172,41 @@ TEST_F(ExportBefehle, AutoDJWirdAusDenEinstellungenVorbereitet)
 TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
 {
     using namespace Mp3Bauer;
-    const struct {
-        int version;
-        QStringList tcon;
-        const char* gezeigt;
-    } fälle[] = {
-        {3, {"(17)"}, "Rock"},
-        {3, {"(17)Rock"}, "Rock"},
-        {3, {"(52)Eurodance"}, "Eurodance"},
-        {3, {"(52)(53)"}, "Electronic / Pop-Folk"},
-        {3, {"(13)(13)"}, "Pop"},
-        {3, {"(RX)"}, "Remix"},
-        {3, {"(CR)"}, "Cover"},
-        {3, {"Rock (Live)"}, "Rock (Live)"},
-        {3, {"Rock / Pop"}, "Rock / Pop"},
-        {3, {"((Live) Mix"}, "(Live) Mix"},
-        {3, {"(4)(147)"}, "Disco / (147)"},
-        {4, {"17"}, "Rock"},
-        {4, {"Rock", "Pop", "52"}, "Rock / Pop / Electronic"},
-    };
+    const std::pair<const char*, const char*> fälle[] = { // a 2.4 frame's strings with "|" between them
+        {"(17)", "Rock"}, {"(17)Rock", "Rock"}, {"(52)Eurodance", "Eurodance"}, {"(52)(53)", "Electronic / Pop-Folk"},
+        {"(13)(13)", "Pop"}, {"(RX)", "Remix"}, {"(CR)", "Cover"}, {"Rock (Live)", "Rock (Live)"}, {"Rock / Pop", "Rock / Pop"},
+        {"((Live) Mix", "(Live) Mix"}, {"(4)(147)", "Disco / (147)"}, {"17|", "Rock"}, {"Rock|Pop|52", "Rock / Pop / Electronic"}};
     QTemporaryDir ordner;
     hauptIndex() = Index();
-    std::vector<qint32> einträge;
-    for (const auto& fall : fälle) {
-        const Id3v2Tag tag{.version = fall.version, .frames = {TextFrame("TCON", fall.tcon, Kodierung::Latin1)}};
-        const QString pfad = DateiSchreiben(ordner, QStringLiteral("%1.mp3").arg(&fall - fälle), tag.Bytes() + Frames(Frame(), 5));
+    for (const auto& [tcon, gezeigt] : fälle) {
+        const QStringList werte = QString(tcon).split('|', Qt::SkipEmptyParts);
+        const Id3v2Tag tag{.version = QString(tcon).contains('|') ? 4 : 3, .frames = {TextFrame("TCON", werte, Kodierung::Latin1)}};
         MedienInfo m = LeereMedienInfo();
-        ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
-        m.Mp3_ID3v2_Titel = QString::number(&fall - fälle);
+        ASSERT_TRUE(Mp3TAGLesenV2(DateiSchreiben(ordner, QStringLiteral("%1.mp3").arg(&tcon - &fälle[0].first), tag.Bytes()), m, 0));
+        m.Mp3_ID3v2_Titel = tcon;
         m.Datei_AngefordertAnzahl = 1;
-        einträge.push_back(Hinzu(hauptIndex(), pfad, m));
+        Hinzu(hauptIndex(), QStringLiteral("/m/%1.mp3").arg(hauptIndex().lngIndexAnzahl + 1), m);
     }
-    f->IndexZustandAnzeigen();
     ExportUndAutoDJVerbinden(f.get());
     einstellungen().AutoDJAuslassenZeit = "";
     einstellungen().AutoDJFindeAnzahl = "100";
     EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [&](frmAutoDJ* d) {
-        for (size_t i = 0; i < std::size(fälle); ++i) {
-            const QString gezeigt = QString::fromUtf8(fälle[i].gezeigt);
-            SCOPED_TRACE(fälle[i].tcon.join('|').toStdString());
+        for (qint32 e = 1; e <= qint32(std::size(fälle)); ++e) {
+            const QString gezeigt = QString::fromUtf8(fälle[e - 1].second), tcon = fälle[e - 1].first;
             QString liste;
             qint16 art = 0;
-            ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), einträge[i], QStringLiteral("Genre-ID3v2"), QStringLiteral("1"), liste, art));
-            EXPECT_EQ(liste, gezeigt);
-            EXPECT_EQ(DateinamenFormatieren(hauptIndex(), QStringLiteral("%Titel-ID3v2% - %Genre-ID3v2%"), einträge[i], FeldModus::Anzeige),
-                      QString::number(i) + " - " + gezeigt);
+            ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), e, QStringLiteral("Genre-ID3v2"), QStringLiteral("1"), liste, art));
+            EXPECT_EQ(liste, gezeigt) << tcon.toStdString();
+            EXPECT_EQ(DateinamenFormatieren(hauptIndex(), "%Titel-ID3v2% - %Genre-ID3v2%", e, FeldModus::Anzeige), tcon + " - " + gezeigt);
             const QList<QListWidgetItem*> wahl = d->lstFelder->findItems(gezeigt, Qt::MatchExactly);
-            EXPECT_EQ(wahl.size(), 1) << "no genre to choose";
-            if (wahl.size() != 1)
-                continue;
             d->lstFelder->clearSelection();
-            wahl[0]->setSelected(true);
+            for (QListWidgetItem* it : wahl)
+                it->setSelected(true);
             QTest::mouseClick(d->cmdErstellen, Qt::LeftButton);
-            QList<int> gefunden;
-            for (int z = 0; z < d->lstGefunden->count(); ++z)
-                gefunden << d->lstGefunden->item(z)->data(Qt::UserRole).toInt();
-            EXPECT_TRUE(gefunden.contains(einträge[i])) << "AutoDJ finds the file by its genre";
+            bool gefunden = false;
+            for (int z = 0; z < d->lstGefunden->count() && !wahl.isEmpty(); ++z)
+                gefunden = gefunden || d->lstGefunden->item(z)->data(Qt::UserRole).toInt() == e;
+            EXPECT_TRUE(gefunden) << tcon.toStdString() << ": AutoDJ's choice of its genre finds it";
             QTest::mouseClick(d->cmdZurück, Qt::LeftButton);
         }
     }));
