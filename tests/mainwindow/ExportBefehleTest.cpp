@@ -165,13 +165,10 @@ TEST_F(ExportBefehle, AutoDJWirdAusDenEinstellungenVorbereitet)
     EXPECT_EQ(e.AutoDJFindeAnzahl, "12") << "closing stores what the window shows";
 }
 
-// A genre read from a file shows by one rule in the list's field, as
-// AutoDJ's genre choice, which finds the file, and in names: references
-// followed by a text show the text, references alone their names, any
-// other text whole, "((" a literal "(".
+// A genre read from a file shows by one rule in the list's field and names,
+// and as AutoDJ's genre choice, which finds the file.
 TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
 {
-    using namespace Mp3Bauer;
     const std::pair<const char*, const char*> fälle[] = { // a 2.4 frame's strings with "|" between them
         {"(17)", "Rock"}, {"(17)Rock", "Rock"}, {"(52)Eurodance", "Eurodance"}, {"(52)(53)", "Electronic / Pop-Folk"},
         {"(13)(13)", "Pop"}, {"(RX)", "Remix"}, {"(CR)", "Cover"}, {"Rock (Live)", "Rock (Live)"}, {"Rock / Pop", "Rock / Pop"},
@@ -179,33 +176,32 @@ TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
     QTemporaryDir ordner;
     hauptIndex() = Index();
     for (const auto& [tcon, gezeigt] : fälle) {
-        const QStringList werte = QString(tcon).split('|', Qt::SkipEmptyParts);
-        const Id3v2Tag tag{.version = QString(tcon).contains('|') ? 4 : 3, .frames = {TextFrame("TCON", werte, Kodierung::Latin1)}};
+        const Mp3Bauer::Id3v2Tag tag{.version = QString(tcon).contains('|') ? 4 : 3,
+                                     .frames = {Mp3Bauer::TextFrame("TCON", QString(tcon).split('|', Qt::SkipEmptyParts), {})}};
         MedienInfo m = LeereMedienInfo();
-        ASSERT_TRUE(Mp3TAGLesenV2(DateiSchreiben(ordner, QStringLiteral("%1.mp3").arg(&tcon - &fälle[0].first), tag.Bytes()), m, 0));
+        ASSERT_TRUE(Mp3TAGLesenV2(Mp3Bauer::DateiSchreiben(ordner, QString::number(&tcon - &fälle[0].first), tag.Bytes()), m, 0));
         m.Mp3_ID3v2_Titel = tcon;
         m.Datei_AngefordertAnzahl = 1;
         Hinzu(hauptIndex(), QStringLiteral("/m/%1.mp3").arg(hauptIndex().lngIndexAnzahl + 1), m);
     }
     ExportUndAutoDJVerbinden(f.get());
-    einstellungen().AutoDJAuslassenZeit = "";
     einstellungen().AutoDJFindeAnzahl = "100";
+    einstellungen().AutoDJAuslassenZeit = "";
     EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [&](frmAutoDJ* d) {
         for (qint32 e = 1; e <= qint32(std::size(fälle)); ++e) {
-            const QString gezeigt = QString::fromUtf8(fälle[e - 1].second), tcon = fälle[e - 1].first;
+            const QString tcon = fälle[e - 1].first, gezeigt = QString::fromUtf8(fälle[e - 1].second);
             QString liste;
-            qint16 art = 0;
-            ASSERT_TRUE(IndexFeldZurückgeben(hauptIndex(), e, QStringLiteral("Genre-ID3v2"), QStringLiteral("1"), liste, art));
+            FeldWert(hauptIndex(), e, Feld::GenreV2, FeldModus::Anzeige, liste);
             EXPECT_EQ(liste, gezeigt) << tcon.toStdString();
             EXPECT_EQ(DateinamenFormatieren(hauptIndex(), "%Titel-ID3v2% - %Genre-ID3v2%", e, FeldModus::Anzeige), tcon + " - " + gezeigt);
-            const QList<QListWidgetItem*> wahl = d->lstFelder->findItems(gezeigt, Qt::MatchExactly);
             d->lstFelder->clearSelection();
-            for (QListWidgetItem* it : wahl)
+            d->lstGefunden->clear();
+            for (QListWidgetItem* it : d->lstFelder->findItems(gezeigt, Qt::MatchExactly))
                 it->setSelected(true);
             QTest::mouseClick(d->cmdErstellen, Qt::LeftButton);
             bool gefunden = false;
-            for (int z = 0; z < d->lstGefunden->count() && !wahl.isEmpty(); ++z)
-                gefunden = gefunden || d->lstGefunden->item(z)->data(Qt::UserRole).toInt() == e;
+            for (int z = 0; z < d->lstGefunden->count(); ++z)
+                gefunden |= d->lstGefunden->item(z)->data(Qt::UserRole).toInt() == e;
             EXPECT_TRUE(gefunden) << tcon.toStdString() << ": AutoDJ's choice of its genre finds it";
             QTest::mouseClick(d->cmdZurück, Qt::LeftButton);
         }
