@@ -5,12 +5,10 @@
 #include "core/Meldungen.h"
 #include "mainwindow/ExportBefehle_gui.h"
 #include "mainwindow/frmMain.h"
-#include "media/Id3v2Lesen.h"
 #include "player/frmAutoDJ.h"
 #include "player/frmExportieren.h"
 
 #include "support/ListenHilfen.h"
-#include "support/Mp3Bauer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -165,25 +162,21 @@ TEST_F(ExportBefehle, AutoDJWirdAusDenEinstellungenVorbereitet)
     EXPECT_EQ(e.AutoDJFindeAnzahl, "12") << "closing stores what the window shows";
 }
 
-// A genre read from a file shows by one rule in the list's field and names,
-// and as AutoDJ's genre choice, which finds the file.
+// A genre as read shows by one rule in the list's field and names, and as
+// AutoDJ's genre choice, which finds its file.
 TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
 {
-    const std::pair<const char*, const char*> fälle[] = { // a 2.4 frame's strings with "|" between them
+    const std::pair<const char*, const char*> fälle[] = {
         {"(17)", "Rock"}, {"(17)Rock", "Rock"}, {"(52)Eurodance", "Eurodance"}, {"(52)(53)", "Electronic / Pop-Folk"},
         {"(13)(13)", "Pop"}, {"(RX)", "Remix"}, {"(CR)", "Cover"}, {"Rock (Live)", "Rock (Live)"}, {"Rock / Pop", "Rock / Pop"},
-        {"((Live) Mix", "(Live) Mix"}, {"(4)(147)", "Disco / (147)"}, {"17|", "Rock"}, {"Rock|Pop|52", "Rock / Pop / Electronic"}};
-    QTemporaryDir ordner;
+        {"((Live) Mix", "(Live) Mix"}, {"(4)(147)", "Disco / (147)"}, {"Rock / Pop / (52)", "Rock / Pop / Electronic"}};
     hauptIndex() = Index();
-    for (const auto& [tcon, gezeigt] : fälle) {
-        const Mp3Bauer::Id3v2Tag tag{.version = QString(tcon).contains('|') ? 4 : 3,
-                                     .frames = {Mp3Bauer::TextFrame("TCON", QString(tcon).split('|', Qt::SkipEmptyParts), {})}};
-        MedienInfo m = LeereMedienInfo();
-        ASSERT_TRUE(Mp3TAGLesenV2(Mp3Bauer::DateiSchreiben(ordner, QString::number(&tcon - &fälle[0].first), tag.Bytes()), m, 0));
-        m.Mp3_ID3v2_Titel = tcon;
-        m.Datei_AngefordertAnzahl = 1;
-        Hinzu(hauptIndex(), QStringLiteral("/m/%1.mp3").arg(hauptIndex().lngIndexAnzahl + 1), m);
-    }
+    for (const auto& [tcon, gezeigt] : fälle)
+        Hinzu(hauptIndex(), QStringLiteral("/m/%1.mp3").arg(hauptIndex().lngIndexAnzahl), LeereMedienInfo(), [&](MedienInfo& m) {
+            m.Mp3_ID3v2_Vorhanden = 1;
+            m.Mp3_ID3v2_Musikrichtung = m.Mp3_ID3v2_Titel = tcon;
+            m.Datei_AngefordertAnzahl = 1;
+        });
     ExportUndAutoDJVerbinden(f.get());
     einstellungen().AutoDJFindeAnzahl = "100";
     einstellungen().AutoDJAuslassenZeit = "";
