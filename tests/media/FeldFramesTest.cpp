@@ -811,26 +811,22 @@ TEST_F(FeldFrames, ATypedSlashIsTextUnlessTheFieldWasReadAsSeveralValues)
 // that text), every other frame and the audio stay as they were.
 TEST_F(FeldFrames, GenreReferencesStayReferencesWhenTheTitleIsSaved)
 {
-    const struct Fall {
-        int version;
-        const char* werte; // the frame's strings, "|" between them
-        const char* geschrieben;
-    } fälle[] = {{4, "(17)|(18)", "(17)(18)"}, {4, "Rock|Pop|52", "(52)Rock/Pop"}, {4, "17|(18)|Britpop", "(17)(18)Britpop"},
-                 {4, "(RX)|CR|Eigenes", "(RX)(CR)Eigenes"}, {4, "(52)Eurodance|Pop", "(52)Eurodance/Pop"},
-                 {4, "Rock|Pop", "Rock/Pop"}, {3, "(17)(18)", "(17)(18)"}};
-    const std::vector<Id3v2Frame> andere{TextFrame("TPE1", "Band"), RohFrame("PRIV", QByteArray("Eigner\0\1\2", 9))};
+    const std::pair<const char*, const char*> fälle[] = { // a 2.4 frame's strings with "|" between them, and 2.3's text
+        {"(17)|(18)", "(17)(18)"}, {"Rock|Pop|52", "(52)Rock/Pop"}, {"17|(18)|Britpop", "(17)(18)Britpop"}, {"(RX)|CR|Eigenes", "(RX)(CR)Eigenes"},
+        {"(52)Eurodance|Pop", "(52)Eurodance/Pop"}, {"Rock|Pop", "Rock/Pop"}, {"(17)(18)", "(17)(18)"}};
+    const std::vector<Id3v2Frame> andere{TextFrame("TIT2", "Alt"), TextFrame("TPE1", "Band"), RohFrame("PRIV", QByteArray("Eigner\0\1\2", 9))};
     const auto genres = [&](const QString& pfad) {
         TagLib::MPEG::File f(QFile::encodeName(pfad).constData(), false);
         return testhilfe::Python(python, "import sys\nfrom mutagen.id3 import ID3\nprint('|'.join(ID3(sys.argv[1])['TCON'].genres))", {pfad})
                    .value(0).split('|')
              + QString::fromStdWString(f.properties()["GENRE"].toString("|").toWString()).split('|');
     };
-    for (const Fall& fall : fälle) {
-        SCOPED_TRACE(fall.werte);
-        std::vector<Id3v2Frame> frames{TextFrame("TIT2", "Alt"), TextFrame("TCON", QString(fall.werte).split('|'), Kodierung::Latin1)};
+    for (const auto& [werte, geschrieben] : fälle) {
+        SCOPED_TRACE(werte);
+        std::vector<Id3v2Frame> frames{TextFrame("TCON", QString(werte).split('|'), Kodierung::Latin1)};
         frames.insert(frames.end(), andere.begin(), andere.end());
-        const QString pfad = DateiSchreiben(ordner, QStringLiteral("genre%1.mp3").arg(&fall - fälle),
-                                            Id3v2Tag{.version = fall.version, .frames = frames, .padding = 64}.Bytes() + audio);
+        const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(geschrieben).replace('/', '-') + ".mp3",
+                                            Id3v2Tag{.version = QString(werte).contains('|') ? 4 : 3, .frames = frames, .padding = 64}.Bytes() + audio);
         const QStringList vorher = genres(pfad);
         EXPECT_EQ(TitelSchreiben(pfad).first, 0);
         const QStringList nachher = genres(pfad);
@@ -838,9 +834,9 @@ TEST_F(FeldFrames, GenreReferencesStayReferencesWhenTheTitleIsSaved)
             EXPECT_TRUE(std::ranges::any_of(nachher, [&](const QString& n) { return n.split('/').contains(g); })) << g.toStdString();
         const auto [tag, rest] = Teilen(pfad);
         EXPECT_EQ(tag.count("TCON"), 1);
-        EXPECT_EQ(tag.count(Frames23({TextFrame("TCON", QString::fromUtf8(fall.geschrieben))})), 1);
+        EXPECT_EQ(tag.count(Frames23({TextFrame("TCON", QString::fromUtf8(geschrieben))})), 1);
         for (const Id3v2Frame& f : andere)
-            EXPECT_EQ(tag.count(Frames23({f})), 1) << f.id.constData();
+            EXPECT_EQ(tag.count(Frames23({f})), f.id != "TIT2") << f.id.constData();
         EXPECT_EQ(rest, audio);
     }
 }
