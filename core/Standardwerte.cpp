@@ -214,26 +214,78 @@ QString GenreWerteTrennen(const QString& text)
     return aus.join(Id3v2WerteFuge());
 }
 
-QString GenreAnzeige(const QString& genre)
+namespace {
+
+// A 2.4 value that is a reference by itself: a genre number ("17", up to
+// 255) or "RX", "CR".
+bool GenreNummer(const QString& w)
 {
-    const QString getrennt = GenreWerteTrennen(genre);
-    if (!getrennt.contains(Id3v2WerteFuge())) {
-        const qsizetype k = genre.indexOf(QLatin1Char(')'));
-        return k < 0 ? genre : genre.mid(k + 1);
+    bool zahl = !w.isEmpty() && w.size() <= 3;
+    for (QChar c : w)
+        zahl = zahl && c >= u'0' && c <= u'9';
+    return (zahl && w.toInt() <= 255) || w == u"RX" || w == u"CR";
+}
+
+} // namespace
+
+QString GenreWerteVerbinden(const QStringList& werte)
+{
+    QString text;
+    GenreVerweise allein; // the value in front when it is references alone
+    for (const QString& w : werte) {
+        const QString wert = GenreNummer(w) ? QLatin1Char('(') + w + QLatin1Char(')') : w;
+        if (!text.isEmpty() && !GenreNameDahinter(wert, allein))
+            text += Id3v2WerteFuge();
+        text += wert;
+        const GenreVerweise v = GenreVerweiseLesen(wert);
+        allein = v.ende == wert.size() ? v : GenreVerweise{};
     }
-    QStringList werte = getrennt.split(Id3v2WerteFuge());
-    for (QString& w : werte) {
-        const qsizetype zu = w.indexOf(QLatin1Char(')'));
-        if (!w.startsWith(QLatin1Char('(')) || zu < 0)
-            continue;
-        if (zu + 1 < w.size()) {
-            w = w.mid(zu + 1);
+    return text;
+}
+
+QString GenreForm23(const QStringList& werte)
+{
+    QString verweise;
+    QStringList namen;
+    for (const QString& w : werte) {
+        if (GenreNummer(w)) {
+            verweise += QLatin1Char('(') + w + QLatin1Char(')');
             continue;
         }
-        bool zahl = false;
-        const QString name = standardwerte().GenreName(w.mid(1, zu - 1).toInt(&zahl));
-        if (zahl && !name.isEmpty())
-            w = name;
+        const qsizetype ende = GenreVerweiseLesen(w).ende;
+        verweise += w.left(ende);
+        if (ende < w.size())
+            namen << w.mid(ende);
+    }
+    return verweise + namen.join(QLatin1Char('/'));
+}
+
+QString GenreAnzeige(const QString& genre)
+{
+    QStringList werte = genre.split(Id3v2WerteFuge());
+    for (QString& w : werte) {
+        const GenreVerweise v = GenreVerweiseLesen(w);
+        if (v.ende < w.size() || v.anzahl == 0) {
+            w = w.mid(v.ende);
+            if (w.startsWith(u"(("))
+                w.remove(0, 1);
+            continue;
+        }
+        // References alone: their names, each once; a number without one as read.
+        QStringList namen;
+        for (qsizetype pos = 0; pos < v.ende;) {
+            const qsizetype zu = w.indexOf(u')', pos);
+            const QStringView innen = QStringView(w).sliced(pos + 1, zu - pos - 1);
+            QString name = innen == u"RX" ? QStringLiteral("Remix")
+                         : innen == u"CR" ? QStringLiteral("Cover")
+                                          : standardwerte().GenreName(innen.toInt());
+            if (name.isEmpty())
+                name = w.mid(pos, zu + 1 - pos);
+            if (!namen.contains(name))
+                namen << name;
+            pos = zu + 1;
+        }
+        w = namen.join(Id3v2WerteFuge());
     }
     return werte.join(Id3v2WerteFuge());
 }

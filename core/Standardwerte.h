@@ -42,10 +42,21 @@ const Standardwerte& standardwerte();
 // belongs to it, and "((" begins a text. Each value of `text` on its own.
 QString GenreWerteTrennen(const QString& text);
 
-// An ID3v2 genre as the list shows it: one value as the text behind its
-// first ")" ("(17)Rock" gives "Rock", "(13)" nothing); several values
-// (GenreWerteTrennen) each by name, a bare reference "(13)" as its genre's
-// name, in the same joint.
+// A 2.4 genre's values in their order as one field: a number ("17", "RX")
+// as its reference "(17)", a value that is the name of the references in
+// front of it joined to them ("(17)Rock"), the others by Id3v2WerteFuge.
+QString GenreWerteVerbinden(const QStringList& werte);
+
+// A genre's values in the one text a 2.3 frame holds: every reference side
+// by side in front ("(17)(18)"), numbers as references, the names behind
+// them joined with "/".
+QString GenreForm23(const QStringList& werte);
+
+// An ID3v2 genre as the list, AutoDJ and names show it, each value (as
+// Id3v2WerteFuge divides them) by one rule: references followed by a text
+// show the text ("(52)Eurodance" gives "Eurodance"), references alone their
+// names ("(52)(53)" gives "Electronic / Pop-Folk", "(RX)" "Remix"), any
+// other text shows whole; "((" begins a literal "(".
 QString GenreAnzeige(const QString& genre);
 
 // Shortcut for the blank record (size -1, type 0, both presence codes 2).

@@ -746,28 +746,6 @@ Zeitstempel ZeitstempelLesen(const QString& text)
     return {m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5)};
 }
 
-// A 2.4 genre as 2.3 holds it: its numbers (and RX, CR) as "(17)" in
-// front, its texts behind them joined with "/"; none when it has no number.
-std::optional<QString> Genre23(const QStringList& werte)
-{
-    QString nummern;
-    QStringList texte;
-    for (const QString& w : werte) {
-        bool zahl = w.size() <= 3;
-        for (QChar c : w)
-            zahl = zahl && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (zahl && w.toInt() <= 255)
-            nummern += QStringLiteral("(%1)").arg(w.toInt());
-        else if (w == QLatin1String("RX") || w == QLatin1String("CR"))
-            nummern += QLatin1Char('(') + w + QLatin1Char(')');
-        else
-            texte << w;
-    }
-    if (nummern.isEmpty())
-        return std::nullopt;
-    return nummern + texte.join(QLatin1Char('/'));
-}
-
 // The 2.4 frames that 2.3 holds in frames of its own, in those: the
 // recording time as the year field's TYER with TDAT and TIME (where the
 // time stamp holds day and time, and the tag has none of its own), TDOR
@@ -1177,13 +1155,14 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
                     text = *datum;
             }
         } else if (haupt == 4 && feld == kGenre) {
-            // Genre numbers take 2.3's form "(17)"; a genre as text stays.
-            const auto werte = TexteLesen(daten);
-            if (const std::optional<QString> genre = werte ? Genre23(*werte) : std::nullopt) {
-                text = SteuerzeichenEntfernen(*genre, false);
-                frame23 = Id3v2TextFrameBauen("TCON", {*text});
-            } else {
-                text = TextFrameLesen(daten, &mehrere);
+            // The values in their order; 2.3 holds them in one text, its
+            // references side by side, where that is not the values joined.
+            if (const auto werte = TexteLesen(daten)) {
+                text = SteuerzeichenEntfernen(GenreWerteVerbinden(*werte), false);
+                mehrere = werte->size() > 1;
+                const QString form = GenreForm23(*werte);
+                if (form != werte->join(QLatin1Char('/')))
+                    frame23 = Id3v2TextFrameBauen("TCON", {form});
             }
         } else if (feld == kKommentar || feld == kLink) {
             if (const auto b = BeschriebenLesen(daten, feld == kKommentar, feld == kLink)) {
@@ -1201,11 +1180,10 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
             text = TextFrameLesen(daten, &mehrere, &*roh);
         }
         if (text) {
-            if (feld == kGenre) {
-                QString werte = GenreWerteTrennen(*text);
-                mehrere = mehrere || werte != *text;
-                *text = std::move(werte);
-            }
+            // References side by side are several values; the text stays as
+            // read, which the list shows by its own rule.
+            if (feld == kGenre)
+                mehrere = mehrere || GenreWerteTrennen(*text) != *text;
             // A frame that carries nothing is no form to keep: readers stop at it.
             QByteArray frame = f.größe == 0 || zeit ? QByteArray() : !frame23.isEmpty() ? frame23 : form23(f, schon);
             QString& wert = e.felder[size_t(feld)];

@@ -63,9 +63,10 @@ struct Id3v2Ergebnis {
     // Tag bytes in front of the padding; the whole tag when it has none.
     qint64 ungenutzt = 0;
     // In a 2.4 tag the year is that of TDRC (in a 2.3 tag where it has no
-    // TYER), the genre numbers read "(17)". Several frames of one text id
-    // are one field of their values, and so are a genre's several
-    // references ("(52)(53)": GenreWerteTrennen).
+    // TYER), a 2.4 genre's values in their order, its numbers read "(17)"
+    // (GenreWerteVerbinden). Several frames of one text id are one field of
+    // their values; a genre's several references ("(52)(53)") are several
+    // values too, and stay as read in the text.
     std::array<QString, kId3v2Felder> felder;
     // The same texts as their frames hold them, which `felder` shows cleaned
     // (Id3v2Anzeige): line breaks, tabs and blanks at the ends kept.

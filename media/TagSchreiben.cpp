@@ -4,6 +4,7 @@
 #include "core/Kodierung.h"
 #include "core/Meldungen.h"
 #include "core/SichereDatei.h"
+#include "core/Standardwerte.h"
 #include "media/Id3v2Lesen.h"
 #include "media/MedienDatei.h"
 #include "platform/Schreibzugriff.h"
@@ -459,9 +460,11 @@ QByteArray FeldFrame(const MedienInfo& m, const Id3v2FrameFeld& feld, const QByt
     if (id == "WXXX")
         return Frame(id, QByteArray(2, '\0') + LinkLatin1(wert));
     // Several values as 2.3 holds them: joined with "/", as the frames of
-    // an unchanged field of several values are written.
+    // an unchanged field of several values are written; a genre's
+    // references side by side in front.
     if (id != "COMM" && mehrere && wert.contains(Id3v2WerteFuge()))
-        return Id3v2TextFrameBauen(id, {QString(wert).replace(Id3v2WerteFuge(), QStringLiteral("/"))});
+        return Id3v2TextFrameBauen(id, {id == "TCON" ? GenreForm23(wert.split(Id3v2WerteFuge()))
+                                                     : QString(wert).replace(Id3v2WerteFuge(), QStringLiteral("/"))});
     if (id != "COMM")
         return Id3v2TextFrameBauen(id, {wert});
     char kodierung = 0;

@@ -493,9 +493,10 @@ void frmMp3Tag::GenreListenFüllen()
 void frmMp3Tag::V2GenreSetzen(const QString& g)
 {
     // Several genres, each by name, as the list shows several values.
-    if (GenreWerteTrennen(g).contains(Id3v2WerteFuge())) {
+    const QString werte = GenreWerteTrennen(g);
+    if (werte.contains(Id3v2WerteFuge())) {
         cbov2Musikrichtung->setCurrentIndex(-1);
-        cbov2Musikrichtung->setEditText(GenreAnzeige(g));
+        cbov2Musikrichtung->setEditText(GenreAnzeige(werte));
         return;
     }
     QString text = g;

@@ -125,13 +125,13 @@ TEST_F(FelderTest, GenreCodesAndTheSecondTagsGenre)
         });
         return Feldwert(idx, e, QStringLiteral("Genre-ID3v2"));
     };
-    EXPECT_EQ(v2(QStringLiteral("(13)")), QString());
+    EXPECT_EQ(v2(QStringLiteral("(13)")), QStringLiteral("Pop"));
     EXPECT_EQ(v2(QStringLiteral("(17)Rock")), QStringLiteral("Rock"));
     EXPECT_EQ(v2(QStringLiteral("Pop")), QStringLiteral("Pop"));
     // Several genres each by name, as read or as an older record holds them.
     const std::pair<const char*, const char*> mehrere[] = {
         {"(52) / (53)", "Electronic / Pop-Folk"}, {"(52)(53)", "Electronic / Pop-Folk"},
-        {"(52)Eurodance", "Electronic / Eurodance"}, {"(17)(13)Pop", "Rock / Pop"},
+        {"(52)Eurodance", "Eurodance"}, {"(17)(13)Pop", "Pop"},
         {"(4)(147)", "Disco / (147)"}, {"Rock / (13)", "Rock / Pop"},
         {"(17)rock", "rock"},
     };

@@ -1,4 +1,5 @@
 #include "core/Einstellungen.h"
+#include "core/Felder.h"
 #include "core/Index.h"
 #include "core/Liste.h"
 #include "core/Meldungen.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -158,6 +160,45 @@ TEST_F(ExportBefehle, AutoDJWirdAusDenEinstellungenVorbereitet)
     e.AutoDJAuslassenGröße = 1;
     EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [](frmAutoDJ* d) { EXPECT_EQ(d->cboZeiteinheit->currentIndex(), 1); }));
     EXPECT_EQ(e.AutoDJFindeAnzahl, "12") << "closing stores what the window shows";
+}
+
+// A genre as read shows by one rule in the list's field and names, and as
+// AutoDJ's genre choice, which finds its file.
+TEST_F(ExportBefehle, AGenreShowsByOneRuleInTheListAutoDJAndNames)
+{
+    const std::pair<const char*, const char*> fälle[] = {
+        {"(17)", "Rock"}, {"(17)Rock", "Rock"}, {"(52)Eurodance", "Eurodance"}, {"(52)(53)", "Electronic / Pop-Folk"},
+        {"(13)(13)", "Pop"}, {"(RX)", "Remix"}, {"(CR)", "Cover"}, {"Rock (Live)", "Rock (Live)"}, {"Rock / Pop", "Rock / Pop"},
+        {"((Live) Mix", "(Live) Mix"}, {"(4)(147)", "Disco / (147)"}, {"Rock / Pop / (52)", "Rock / Pop / Electronic"}};
+    hauptIndex() = Index();
+    for (const auto& [tcon, gezeigt] : fälle)
+        Hinzu(hauptIndex(), QStringLiteral("/m/%1.mp3").arg(hauptIndex().lngIndexAnzahl), LeereMedienInfo(), [&](MedienInfo& m) {
+            m.Mp3_ID3v2_Vorhanden = 1;
+            m.Mp3_ID3v2_Musikrichtung = m.Mp3_ID3v2_Titel = tcon;
+            m.Datei_AngefordertAnzahl = 1;
+        });
+    ExportUndAutoDJVerbinden(f.get());
+    einstellungen().AutoDJFindeAnzahl = "100";
+    einstellungen().AutoDJAuslassenZeit = "";
+    EXPECT_TRUE(imFenster<frmAutoDJ>(f->cmdAutoDJ, [&](frmAutoDJ* d) {
+        for (qint32 e = 1; e <= qint32(std::size(fälle)); ++e) {
+            const QString tcon = fälle[e - 1].first, gezeigt = QString::fromUtf8(fälle[e - 1].second);
+            QString liste;
+            FeldWert(hauptIndex(), e, Feld::GenreV2, FeldModus::Anzeige, liste);
+            EXPECT_EQ(liste, gezeigt) << tcon.toStdString();
+            EXPECT_EQ(DateinamenFormatieren(hauptIndex(), "%Titel-ID3v2% - %Genre-ID3v2%", e, FeldModus::Anzeige), tcon + " - " + gezeigt);
+            d->lstFelder->clearSelection();
+            d->lstGefunden->clear();
+            for (QListWidgetItem* it : d->lstFelder->findItems(gezeigt, Qt::MatchExactly))
+                it->setSelected(true);
+            QTest::mouseClick(d->cmdErstellen, Qt::LeftButton);
+            bool gefunden = false;
+            for (int z = 0; z < d->lstGefunden->count(); ++z)
+                gefunden |= d->lstGefunden->item(z)->data(Qt::UserRole).toInt() == e;
+            EXPECT_TRUE(gefunden) << tcon.toStdString() << ": AutoDJ's choice of its genre finds it";
+            QTest::mouseClick(d->cmdZurück, Qt::LeftButton);
+        }
+    }));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
 
 using namespace Mp3Bauer;
 
@@ -782,7 +783,7 @@ TEST_F(FeldFrames, ATypedSlashIsTextUnlessTheFieldWasReadAsSeveralValues)
          "Live / Unplugged;ANNA/BERT;;0;0"},
         // A genre of several references is a field of several values too.
         {"2.3 zwei Genres", tag(3, {TextFrame("TIT2", "Alt"), TextFrame("TCON", "(52)(53)")}),
-         titel + QStringList{"Mp3_ID3v2_Musikrichtung=(52) / (17)"}, "TCON=(52)/(17) TIT2=Live / Unplugged ; TDRC=",
+         titel + QStringList{"Mp3_ID3v2_Musikrichtung=(52) / (17)"}, "TCON=(52)(17) TIT2=Live / Unplugged ; TDRC=",
          "Live / Unplugged;;;0;0"},
         {"2.3 zwei Titel", tag(3, {TextFrame("TIT2", "Live"), TextFrame("TIT2", "Unplugged")}),
          {"Mp3_ID3v2_Titel=LIVE / UNPLUGGED", "Mp3_ID3v2_Album=A / B"}, "TALB=A / B TIT2=LIVE/UNPLUGGED ; TDRC=",
@@ -802,6 +803,42 @@ TEST_F(FeldFrames, ATypedSlashIsTextUnlessTheFieldWasReadAsSeveralValues)
     ASSERT_EQ(gelesen.size(), qsizetype(std::size(fälle)));
     for (size_t i = 0; i < std::size(fälle); ++i)
         EXPECT_EQ(gelesen[qsizetype(i)].toStdString(), fälle[i].mutagen) << fälle[i].name;
+}
+
+// A genre's references stay references: a save of the title alone writes
+// them side by side in 2.3's one text, the names behind them joined with
+// "/"; mutagen and TagLib read every genre they read before (a name within
+// that text), every other frame and the audio stay as they were.
+TEST_F(FeldFrames, GenreReferencesStayReferencesWhenTheTitleIsSaved)
+{
+    const std::pair<const char*, const char*> fälle[] = { // a 2.4 frame's strings with "|" between them, and 2.3's text
+        {"(17)|(18)", "(17)(18)"}, {"Rock|Pop|52", "(52)Rock/Pop"}, {"17|(18)|Britpop", "(17)(18)Britpop"}, {"(RX)|CR|Eigenes", "(RX)(CR)Eigenes"},
+        {"(52)Eurodance|Pop", "(52)Eurodance/Pop"}, {"Rock|Pop", "Rock/Pop"}, {"(17)(18)", "(17)(18)"}};
+    const std::vector<Id3v2Frame> andere{TextFrame("TIT2", "Alt"), TextFrame("TPE1", "Band"), RohFrame("PRIV", QByteArray("Eigner\0\1\2", 9))};
+    const auto genres = [&](const QString& pfad) {
+        TagLib::MPEG::File f(QFile::encodeName(pfad).constData(), false);
+        return testhilfe::Python(python, "import sys\nfrom mutagen.id3 import ID3\nprint('|'.join(ID3(sys.argv[1])['TCON'].genres))", {pfad})
+                   .value(0).split('|')
+             + QString::fromStdWString(f.properties()["GENRE"].toString("|").toWString()).split('|');
+    };
+    for (const auto& [werte, geschrieben] : fälle) {
+        SCOPED_TRACE(werte);
+        std::vector<Id3v2Frame> frames{TextFrame("TCON", QString(werte).split('|'), Kodierung::Latin1)};
+        frames.insert(frames.end(), andere.begin(), andere.end());
+        const QString pfad = DateiSchreiben(ordner, QString::fromUtf8(geschrieben).replace('/', '-') + ".mp3",
+                                            Id3v2Tag{.version = QString(werte).contains('|') ? 4 : 3, .frames = frames, .padding = 64}.Bytes() + audio);
+        const QStringList vorher = genres(pfad);
+        EXPECT_EQ(TitelSchreiben(pfad).first, 0);
+        const QStringList nachher = genres(pfad);
+        for (const QString& g : vorher)
+            EXPECT_TRUE(std::ranges::any_of(nachher, [&](const QString& n) { return n.split('/').contains(g); })) << g.toStdString();
+        const auto [tag, rest] = Teilen(pfad);
+        EXPECT_EQ(tag.count("TCON"), 1);
+        EXPECT_EQ(tag.count(Frames23({TextFrame("TCON", QString::fromUtf8(geschrieben))})), 1);
+        for (const Id3v2Frame& f : andere)
+            EXPECT_EQ(tag.count(Frames23({f})), f.id != "TIT2") << f.id.constData();
+        EXPECT_EQ(rest, audio);
+    }
 }
 
 // Taggers leave frames of size 0 (an empty PRIV, an empty MCDI), which 2.3

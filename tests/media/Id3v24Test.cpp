@@ -221,8 +221,9 @@ TEST(Id3v24Lesen, TheV23FormsWithWhatTheTagAlreadyHolds)
 }
 
 // A genre of several references is several values, as several strings or
-// frames of one id are; a text naming its number belongs to it, and the
-// frame read is the one kept, in 2.3 form.
+// frames of one id are, its text as read; a 2.4 list reads as its values
+// in their order, a text naming its number belongs to it, and the frame
+// read is the one kept, in 2.3 form.
 TEST(Id3v2GenreLesen, SeveralReferencesAreSeveralValues)
 {
     constexpr int kGenre = 7;
@@ -231,14 +232,16 @@ TEST(Id3v2GenreLesen, SeveralReferencesAreSeveralValues)
         std::vector<Id3v2Frame> frames;
         const char* genre;
     } fälle[] = {
-        {3, {TextFrame("TCON", QStringLiteral("(52)(53)"))}, "(52) / (53)"},
-        {3, {TextFrame("TCON", QStringLiteral("(52)Eurodance"))}, "(52) / Eurodance"},
-        {3, {TextFrame("TCON", QStringLiteral("(52)(53)Pop-Folk"))}, "(52) / (53)Pop-Folk"},
-        {3, {TextFrame("TCON", QStringLiteral("(RX)(17)"))}, "(RX) / (17)"},
-        {3, {TextFrame("TCON", QStringLiteral("(17)((Text)"))}, "(17) / ((Text)"},
-        {3, {TextFrame("TCON", QStringLiteral("(52)(53)")), TextFrame("TCON", QStringLiteral("Rock"))}, "(52) / (53) / Rock"},
-        {2, {TextFrame("TCO", QStringLiteral("(52)(53)"))}, "(52) / (53)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)"))}, "(52)(53)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)Eurodance"))}, "(52)Eurodance"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)Pop-Folk"))}, "(52)(53)Pop-Folk"},
+        {3, {TextFrame("TCON", QStringLiteral("(RX)(17)"))}, "(RX)(17)"},
+        {3, {TextFrame("TCON", QStringLiteral("(17)((Text)"))}, "(17)((Text)"},
+        {3, {TextFrame("TCON", QStringLiteral("(52)(53)")), TextFrame("TCON", QStringLiteral("Rock"))}, "(52)(53) / Rock"},
+        {2, {TextFrame("TCO", QStringLiteral("(52)(53)"))}, "(52)(53)"},
         {4, {TextFrame("TCON", QStringList{"52", "53"}, Kodierung::Utf8)}, "(52) / (53)"},
+        {4, {TextFrame("TCON", QStringList{"Rock", "Pop", "52"}, Kodierung::Utf8)}, "Rock / Pop / (52)"},
+        {4, {TextFrame("TCON", QStringList{"17", "Rock"}, Kodierung::Utf8)}, "(17)Rock"},
         // One value stays as it stands.
         {3, {TextFrame("TCON", QStringLiteral("(17)Rock"))}, "(17)Rock"},
         {3, {TextFrame("TCON", QStringLiteral("(17)rock"))}, "(17)rock"},
@@ -247,12 +250,12 @@ TEST(Id3v2GenreLesen, SeveralReferencesAreSeveralValues)
         {3, {TextFrame("TCON", QStringLiteral("(1234)(5)"))}, "(1234)(5)"},
         {3, {TextFrame("TCON", QStringLiteral("(52"))}, "(52"},
         {3, {TextFrame("TCON", QStringLiteral("Pop (live)"))}, "Pop (live)"},
-        {4, {TextFrame("TCON", QStringList{"17", "Rock"}, Kodierung::Utf8)}, "(17)Rock"},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(std::to_string(&fall - fälle) + " " + fall.genre);
         const QByteArray tag = Id3v2Tag{.version = fall.version, .frames = fall.frames}.Bytes();
         EXPECT_EQ(Id3v2Lesen(tag).felder[kGenre].toStdString(), fall.genre);
+        EXPECT_EQ(Id3v2Lesen(tag).mehrereWerte[kGenre], &fall - fälle < 10);
         if (fall.version == 3)
             EXPECT_EQ(Id3v2Lesen(tag, false).feldFrames[kGenre], tag.mid(10)) << "the frames as they stand";
     }
