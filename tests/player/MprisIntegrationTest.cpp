@@ -6,6 +6,8 @@
 #include "core/Einstellungen.h"
 #include "core/Meldungen.h"
 #include "player/Abspielen.h"
+#include "player/Spielerabfrage.h"
+#include "support/Sox.h"
 #include "player/SpielerBackend.h"
 #include "player/Winamp.h"
 
@@ -15,7 +17,10 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,11 +57,7 @@ protected:
     {
         if (!m_eingerichtet)
             return;
-        if (!strWinampDienst.isEmpty()) {
-            QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
-            wurzel.setTimeout(500);
-            wurzel.call(QStringLiteral("Quit"));
-        }
+        alleBeenden();
         DienstSetzen<SpielerBackendDienst>(nullptr);
         strWinampDienst.clear();
         einstellungen() = gesichert;
@@ -101,6 +102,45 @@ protected:
     {
         QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
         test.call(QStringLiteral("Setzen"), status, künstler, titel, QString(), längeUs, positionUs);
+    }
+
+    // Every player on the bus ends, and is waited for.
+    void alleBeenden()
+    {
+        for (const QString& d : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+            if (d.startsWith(kMprisPräfix)) {
+                QDBusInterface wurzel(d, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
+                wurzel.setTimeout(500);
+                wurzel.call(QStringLiteral("Quit"));
+            }
+        warteBis([] {
+            for (const QString& d : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+                if (d.startsWith(kMprisPräfix))
+                    return false;
+            return true;
+        });
+    }
+    // An index of audio files.
+    Index audioIndex()
+    {
+        Index idx;
+        idx.strDateiTypen = {"mp3=1", "flac=1", "wav=1"};
+        idx.strDateiTypArten = {"110", "110", "110"};
+        idx.intDateiTypenLeer = 0;
+        return idx;
+    }
+    // Polls until one of the player's instances plays the file.
+    bool spieltBis(Index& idx, const QString& datei, const QDateTime& jetzt, int ms = 10000)
+    {
+        return warteBis(
+            [&] {
+                SpielerAbfragen(idx, 100, false, jetzt);
+                for (const QString& d : SpielerDienste(einstellungen().WinampPfad))
+                    if (SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei)
+                        return true;
+                return false;
+            },
+            ms);
     }
 
     QString m_werkzeug;
@@ -256,6 +296,76 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
     DienstSetzen<SpielerBackendDienst>(nullptr);
     DienstSetzen<MeldungsDienst>(nullptr);
     einstellungen() = gesichert;
+}
+
+} // namespace
+
+namespace {
+
+// Each play counted once: from the player's reports where it reports on the bus
+// (also late, also another instance), by the hand-over where it never does.
+TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
+{
+    if (!testhilfe::SoxDa())
+        GTEST_SKIP() << "sox missing";
+    qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
+    const QString mpv = QStandardPaths::findExecutable("mpv"), audacious = QStandardPaths::findExecutable("audacious");
+    const QString mpvAnsicht = "--ao=null --vo=null --no-terminal";
+    const struct {
+        const char* fall;
+        QString programm, abspielen; // the player and the play parameter set
+        const char* umgebung;       // for the player started
+        bool ersteInstanz;          // another instance runs already, idle
+        const char* datei;
+        QStringList tags;           // in the file; the entry holds them too
+        bool aufDemBus;
+    } fälle[] = {
+        {"a player that comes on the bus late", spielerUnter("spaet"), "", "KALVERO_TESTSPIELER_SPAETER=400", false,
+         "spaet/Lied 8.wav", {}, true},
+        {"another instance of the player", spielerUnter("instanz"), "", "KALVERO_TESTSPIELER_BUSNAME=instanz.instance77",
+         true, "instanz/Lied.wav", {}, true},
+        {"a player that never reports", spielerUnter("stumm"), "", "KALVERO_TESTSPIELER_OHNEBUS=1", false, "stumm/a.wav",
+         {}, false},
+        {"mpv", mpv, mpvAnsicht, "", false, "mpv/Song.flac", {"ARTIST=Artist", "TITLE=Song"}, true},
+        {"a second mpv", mpv, mpvAnsicht, "", true, "mpv2/Song.flac", {"ARTIST=Artist", "TITLE=Song"}, true},
+        {"audacious, a file without tags", audacious, "-H", "", false, "Ordner/Lied 8.wav", {}, true},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
+        einstellungen().WinampPfad = f.programm;
+        einstellungen().WinampParameterAbspielen = f.abspielen;
+        einstellungen().AbspielStatistikSpeichern = 1;
+        Index idx = audioIndex();
+        const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
+        QDir().mkpath(QFileInfo(datei).absolutePath());
+        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, f.datei + strlen(f.datei) - 4 == QString(".wav") ? "wav" : "flac",
+                                               60, f.tags));
+        MedienInfo m;
+        m.Mp3_ID3v1_Vorhanden = f.tags.isEmpty() ? 2 : 1;
+        m.Mp3_ID3v1_Interpret = f.tags.isEmpty() ? QString() : "Artist";
+        m.Mp3_ID3v1_Titel = f.tags.isEmpty() ? QString() : "Song";
+        const qint32 e = idx.EintragAnhängen(datei, m);
+        if (f.ersteInstanz) {
+            QProcess::startDetached(f.programm, f.programm == mpv ? QProcess::splitCommand(f.abspielen) << "--idle=yes"
+                                                                  : QStringList());
+            ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));
+        }
+        const QByteArrayList umgebung = QByteArray(f.umgebung).split('=');
+        if (umgebung.size() == 2)
+            qputenv(umgebung[0], umgebung[1]);
+        EXPECT_TRUE(AbspielenMediaPlayer(idx, {e}, false, false, false, ""));
+        if (umgebung.size() == 2)
+            qunsetenv(umgebung[0]);
+        const QDateTime t0 = QDateTime::currentDateTime();
+        if (f.aufDemBus)
+            ASSERT_TRUE(spieltBis(idx, datei, t0));
+        SpielerAbfragen(idx, 100, false, t0.addSecs(31));
+        SpielerAbfragen(idx, 100, false, t0.addSecs(40));
+        EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
+        alleBeenden();
+        SpielerAbfragen(idx, 100, false, t0.addSecs(41));
+    }
 }
 
 } // namespace

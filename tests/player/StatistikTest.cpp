@@ -61,12 +61,13 @@ TEST_F(StatistikTest, TagsPassenAlsTeiltextOhneRücksichtAufGroßschreibung)
     ohne.Mp3_ID3v1_Vorhanden = 2;
     const qint32 ohneTag = neu("/m/5.mp3", ohne);
     spielen("Artist A - Song S");
-    EXPECT_EQ(plays(v1), 1);
+    // A title that merely holds the song's is another song; one play counts once.
+    EXPECT_EQ(plays(v1), 0);
     EXPECT_EQ(plays(v2), 1);
-    EXPECT_EQ(plays(zwilling), 1);
+    EXPECT_EQ(plays(zwilling), 0);
     EXPECT_EQ(plays(anders), 0);
     EXPECT_EQ(plays(ohneTag), 0);
-    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 3 Mal erkannt");
+    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 1 Mal erkannt");
 }
 
 TEST_F(StatistikTest, DateinamenNurWennDieTagsNichtsFinden)
@@ -86,21 +87,25 @@ TEST_F(StatistikTest, DateinamenNurWennDieTagsNichtsFinden)
     spielen("Artist - Song 2");
     spielen("Artist - Song");
     EXPECT_EQ(plays(n1), 1);
-    EXPECT_EQ(plays(n2), 1);
+    EXPECT_EQ(plays(n2), 0);
     EXPECT_EQ(plays(n3), 0);
     EXPECT_EQ(plays(n4), 0);
 }
 
-TEST_F(StatistikTest, ImDateinamenZähltNurDerErsteMitBeidenTeilenAberJederMitDemGanzenTitel)
+TEST_F(StatistikTest, ImDateinamenZähltDerGanzeTitelVorDemErstenMitBeidenTeilen)
 {
     const qint32 beide1 = neu("/m/Song by Artist.mp3");
     const qint32 beide2 = neu("/m/Artist, Song.mp3");
     const qint32 ganz = neu("/m/01 Artist - Song.mp3");
     spielen("Artist - Song");
-    EXPECT_EQ(plays(beide1), 1);
+    EXPECT_EQ(plays(beide1), 0);
     EXPECT_EQ(plays(beide2), 0);
     EXPECT_EQ(plays(ganz), 1);
-    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 2 Mal erkannt");
+    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 1 Mal erkannt");
+    spielen("Artist - Lied");
+    spielen("Song - Artist");
+    EXPECT_EQ(plays(beide1), 1);
+    EXPECT_EQ(plays(beide2), 0);
 }
 
 TEST_F(StatistikTest, TitelOhneTeileFindetNurDenGanzenTitelImDateinamen)
