@@ -146,9 +146,13 @@ bool WiedergabeErkennen(Index& index, Wiedergabe& w, const QString& strTitel, co
             w.erkannt = false;
             return true;
         }
-        if (strTitel != w.titel || strAdresse != w.adresse || !w.seit.isValid()) {
+        // A file's address, where reported, is what is played: a title the
+        // player fills in a moment later is still the same play (a stream's
+        // titles are songs of their own).
+        const bool neu = strAdresse != w.adresse || (!QUrl(strAdresse).isLocalFile() && strTitel != w.titel);
+        w.titel = strTitel;
+        if (neu || !w.seit.isValid()) {
             const bool ersterTitel = !w.seit.isValid();
-            w.titel = strTitel;
             w.adresse = strAdresse;
             w.seit = datJetzt;
             w.bearbeitet = ersterTitel && schonGezählt(strTitel, datJetzt, lngPosition);

@@ -34,7 +34,8 @@ protected:
     QTemporaryDir ordner;
     Einstellungen gesichert;
     std::unique_ptr<MprisBackend> backend;
-    QByteArray altesCache;
+    QByteArray altesCache, alteEinstellungen;
+    std::vector<Meldung> meldungen;
 
     void SetUp() override
     {
@@ -47,9 +48,16 @@ protected:
         einstellungen() = StandardEinstellungen();
         altesCache = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", ordner.filePath("cache").toUtf8());
+        // The real players keep their settings here.
+        alteEinstellungen = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
         backend = std::make_unique<MprisBackend>();
         DienstSetzen<SpielerBackendDienst>(backend.get());
         strWinampDienst.clear();
+        DienstSetzen<MeldungsDienst>([this](const Meldung& m) {
+            meldungen.push_back(m);
+            return Antwort::OK;
+        });
         m_werkzeug = werkzeug;
         m_eingerichtet = true;
     }
@@ -58,10 +66,12 @@ protected:
         if (!m_eingerichtet)
             return;
         alleBeenden();
+        DienstSetzen<MeldungsDienst>(nullptr);
         DienstSetzen<SpielerBackendDienst>(nullptr);
         strWinampDienst.clear();
         einstellungen() = gesichert;
         qputenv("XDG_CACHE_HOME", altesCache);
+        qputenv("XDG_CONFIG_HOME", alteEinstellungen);
     }
 
     // The fake player under the name of a player we control.
@@ -135,9 +145,13 @@ protected:
         return warteBis(
             [&] {
                 SpielerAbfragen(idx, 100, false, jetzt);
-                for (const QString& d : SpielerDienste(einstellungen().WinampPfad))
-                    if (SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei)
+                for (const QString& d : backend->Dienste()) {
+                    backend->Auffrischen(d);
+                    const QVariantMap m = backend->Eigenschaft(d, "Metadata").toMap();
+                    if (backend->Eigenschaft(d, "PlaybackStatus") == "Playing"
+                        && QUrl(m.value("xesam:url").toString()).toLocalFile() == datei)
                         return true;
+                }
                 return false;
             },
             ms);
@@ -308,7 +322,6 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
     if (!testhilfe::SoxDa())
         GTEST_SKIP() << "sox missing";
-    qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
     const QString mpv = QStandardPaths::findExecutable("mpv"), audacious = QStandardPaths::findExecutable("audacious");
     const QString mpvAnsicht = "--ao=null --vo=null --no-terminal";
     const struct {
@@ -365,6 +378,63 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
         alleBeenden();
         SpielerAbfragen(idx, 100, false, t0.addSecs(41));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A hand-over counts only when the player took it; the enqueue option's
+// default follows the player, one the user set stays.
+TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
+{
+    const QString mpv = QStandardPaths::findExecutable("mpv");
+    ASSERT_FALSE(mpv.isEmpty()) << "mpv not installed";
+    enum Art { Spielen, Anhängen, AusführenMit };
+    const struct {
+        const char* fall;
+        QString programm;
+        const char* anhängen; // the enqueue setting
+        Art art;
+        const char* befehlszeile; // what the player got, before the playlist; nullptr: nothing
+        const char* meldung;      // part of the message; "" for none
+    } fälle[] = {
+        {"audacious, the default", spielerUnter("audacious"), "-e", Anhängen, "-e", ""},
+        {"VLC, the default", spielerUnter("vlc"), "-e", Anhängen, "--one-instance --playlist-enqueue", ""},
+        {"VLC, set by the user", spielerUnter("vlc"), "--playlist-enqueue", Anhängen, "--playlist-enqueue", ""},
+        {"mpv has none", mpv, "-e", Anhängen, nullptr, "' kann keine Dateien an seine Playlist anhängen."},
+        {"a player that fails at once", spielerUnter("spieler"), "--falsch", Anhängen, nullptr,
+         "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
+        {"mpv fails at once", mpv, "--gibtsnicht", Anhängen, nullptr, "sofort mit einem Fehler beendet"},
+        {"mpv fails at once on play", mpv, "-e", Spielen, nullptr, "sofort mit einem Fehler beendet"},
+        {"open with a program that fails at once", QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr,
+         "sofort mit einem Fehler beendet"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        meldungen.clear();
+        einstellungen().WinampPfad = f.programm;
+        einstellungen().WinampParameterHinzufügen = f.anhängen;
+        einstellungen().WinampParameterAbspielen = f.art == Spielen ? "--gibtsnicht" : "";
+        einstellungen().AbspielStatistikSpeichern = 1;
+        Index idx = audioIndex();
+        const QString datei = ordner.filePath("a.mp3");
+        QFile(datei).open(QIODevice::WriteOnly);
+        const qint32 e = idx.EintragAnhängen(datei, MedienInfo());
+        EXPECT_EQ(AbspielenMediaPlayer(idx, {e}, f.art == Anhängen, f.art == AusführenMit, false,
+                                       f.art == AusführenMit ? f.programm : QString()),
+                  f.befehlszeile != nullptr);
+        EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 0);
+        if (f.befehlszeile) {
+            EXPECT_TRUE(warteBis([] { return Winamp_Check(false); }));
+            const QString zeile = protokoll().value(0);
+            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Befehlszeile ") + f.befehlszeile + " /")) << zeile.toStdString();
+        }
+        EXPECT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
+        if (!meldungen.empty())
+            EXPECT_TRUE(meldungen[0].text.contains(QString::fromUtf8(f.meldung))) << meldungen[0].text.toStdString();
+        alleBeenden();
     }
 }
 
