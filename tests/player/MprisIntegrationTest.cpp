@@ -37,10 +37,23 @@ protected:
     QByteArray altesCache, alteEinstellungen;
     std::vector<Meldung> meldungen;
 
+    // A bus of the test's own: tests running at once never meet each other's players.
+    QProcess busDienst;
+    QDBusConnection bus{QString()};
+    QByteArray alteAdresse;
+
     void SetUp() override
     {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+        static int nummer = 0;
+        busDienst.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        while (!busDienst.canReadLine() && busDienst.waitForReadyRead(5000)) {
+        }
+        const QByteArray adresse = busDienst.readLine().trimmed();
+        ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon did not start";
+        alteAdresse = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", adresse);
+        bus = QDBusConnection::connectToBus(QString::fromUtf8(adresse), QStringLiteral("kalvero-test-%1").arg(++nummer));
+        ASSERT_TRUE(bus.isConnected());
         const QString werkzeug = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/fake-mpris-player");
         if (!QFile::exists(werkzeug))
             GTEST_SKIP() << "fake-mpris-player not built";
@@ -51,7 +64,7 @@ protected:
         // The real players keep their settings here.
         alteEinstellungen = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
-        backend = std::make_unique<MprisBackend>();
+        backend = std::make_unique<MprisBackend>(bus);
         DienstSetzen<SpielerBackendDienst>(backend.get());
         strWinampDienst.clear();
         DienstSetzen<MeldungsDienst>([this](const Meldung& m) {
@@ -63,15 +76,21 @@ protected:
     }
     void TearDown() override
     {
-        if (!m_eingerichtet)
-            return;
-        alleBeenden();
-        DienstSetzen<MeldungsDienst>(nullptr);
-        DienstSetzen<SpielerBackendDienst>(nullptr);
-        strWinampDienst.clear();
-        einstellungen() = gesichert;
-        qputenv("XDG_CACHE_HOME", altesCache);
-        qputenv("XDG_CONFIG_HOME", alteEinstellungen);
+        if (m_eingerichtet) {
+            alleBeenden();
+            DienstSetzen<MeldungsDienst>(nullptr);
+            DienstSetzen<SpielerBackendDienst>(nullptr);
+            strWinampDienst.clear();
+            einstellungen() = gesichert;
+            qputenv("XDG_CACHE_HOME", altesCache);
+            qputenv("XDG_CONFIG_HOME", alteEinstellungen);
+        }
+        backend.reset();
+        QDBusConnection::disconnectFromBus(bus.name());
+        busDienst.kill();
+        busDienst.waitForFinished();
+        if (!alteAdresse.isNull())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", alteAdresse);
     }
 
     // The fake player under the name of a player we control.
@@ -98,7 +117,7 @@ protected:
     }
     QStringList protokoll()
     {
-        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
         test.setTimeout(1000);
         const QDBusReply<QStringList> r = test.call(QStringLiteral("Protokoll"));
         return r.isValid() ? r.value() : QStringList();
@@ -110,21 +129,21 @@ protected:
     void setzen(const QString& status, const QString& künstler, const QString& titel, qlonglong längeUs,
                 qlonglong positionUs)
     {
-        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
         test.call(QStringLiteral("Setzen"), status, künstler, titel, QString(), längeUs, positionUs);
     }
 
     // Every player on the bus ends, and is waited for.
     void alleBeenden()
     {
-        for (const QString& d : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+        for (const QString& d : bus.interface()->registeredServiceNames().value())
             if (d.startsWith(kMprisPräfix)) {
-                QDBusInterface wurzel(d, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
+                QDBusInterface wurzel(d, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus);
                 wurzel.setTimeout(500);
                 wurzel.call(QStringLiteral("Quit"));
             }
-        warteBis([] {
-            for (const QString& d : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+        warteBis([this] {
+            for (const QString& d : bus.interface()->registeredServiceNames().value())
                 if (d.startsWith(kMprisPräfix))
                     return false;
             return true;
@@ -212,7 +231,7 @@ TEST_F(MprisIntegrationTest, BefehleKommenAnUndWerteKommenZurück)
     EXPECT_TRUE(protokollEnthält("Play"));
 
     // The player ends: it is no longer found.
-    QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
+    QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus);
     wurzel.call(QStringLiteral("Quit"));
     EXPECT_TRUE(warteBis([] { return !Winamp_Check(false); }));
     EXPECT_EQ(WinAMP_GetStatus(), "");
@@ -230,7 +249,7 @@ TEST_F(MprisIntegrationTest, EinSpielerUnterAnderemNamenWirdGesteuert)
     ASSERT_TRUE(abfrageBis("PLAYING"));
     WinAMP_SendCommandMessage(kWinampStopp, false);
     EXPECT_TRUE(protokollEnthält("Stop"));
-    QDBusInterface(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2")).call(QStringLiteral("Quit"));
+    QDBusInterface(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus).call(QStringLiteral("Quit"));
     ASSERT_TRUE(warteBis([] { return !Winamp_Check(false); }));
 
     // Registered under another bus name: found by its desktop entry.
@@ -250,7 +269,7 @@ TEST_F(MprisIntegrationTest, EinHängenderSpielerHältDieAbfrageNichtAuf)
     setzen("Playing", "A", "T", 100000000, 0);
     ASSERT_TRUE(abfrageBis("PLAYING"));
 
-    QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+    QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
     test.call(QStringLiteral("Haengen"), 2500);
 
     // Every poll answers at once; after the reply timeout the player counts
