@@ -46,16 +46,8 @@ void panelDienstFolgen()
     if (strWinampDienst == g_panelDienst)
         return;
     if (!g_panelDienst.isEmpty() && datWinampTitelSeit.isValid())
-        andere().insert(g_panelDienst, {strWinampTitel, strWinampAdresse, datWinampTitelSeit, bolWinampTitelBearbeitet,
-                                        bolWinampDateiErkannt});
-    WinampWiedergabeBeenden();
-    if (const auto w = andere().take(strWinampDienst); w.seit.isValid()) {
-        strWinampTitel = w.titel;
-        strWinampAdresse = w.adresse;
-        datWinampTitelSeit = w.seit;
-        bolWinampTitelBearbeitet = w.bearbeitet;
-        bolWinampDateiErkannt = w.erkannt;
-    }
+        andere().insert(g_panelDienst, WinampWiedergabe());
+    WinampWiedergabeSetzen(andere().take(strWinampDienst));
     g_panelDienst = strWinampDienst;
 }
 

@@ -183,21 +183,24 @@ bool WiedergabeErkennen(Index& index, Wiedergabe& w, const QString& strTitel, co
 bool WinampDateiErkennen(Index& index, const QString& strTitel, const QDateTime& datJetzt, qint32 lngPosition,
                          const QString& strAdresse)
 {
-    Wiedergabe w{strWinampTitel, strWinampAdresse, datWinampTitelSeit, bolWinampTitelBearbeitet, bolWinampDateiErkannt};
+    Wiedergabe w = WinampWiedergabe();
     const bool ok = WiedergabeErkennen(index, w, strTitel, strAdresse, datJetzt, lngPosition);
+    WinampWiedergabeSetzen(w);
+    return ok;
+}
+
+Wiedergabe WinampWiedergabe()
+{
+    return {strWinampTitel, strWinampAdresse, datWinampTitelSeit, bolWinampTitelBearbeitet, bolWinampDateiErkannt};
+}
+
+void WinampWiedergabeSetzen(const Wiedergabe& w)
+{
     strWinampTitel = w.titel;
     strWinampAdresse = w.adresse;
     datWinampTitelSeit = w.seit;
     bolWinampTitelBearbeitet = w.bearbeitet;
     bolWinampDateiErkannt = w.erkannt;
-    return ok;
 }
 
-void WinampWiedergabeBeenden()
-{
-    strWinampTitel.clear();
-    strWinampAdresse.clear();
-    datWinampTitelSeit = QDateTime();
-    bolWinampTitelBearbeitet = false;
-    bolWinampDateiErkannt = false;
-}
+void WinampWiedergabeBeenden() { WinampWiedergabeSetzen(Wiedergabe()); }

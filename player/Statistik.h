@@ -42,6 +42,9 @@ bool WiedergabeErkennen(Index& index, Wiedergabe& w, const QString& strTitel, co
 // The same for the player the panel shows (the state above).
 bool WinampDateiErkennen(Index& index, const QString& strTitel, const QDateTime& datJetzt, qint32 lngPosition = -1,
                          const QString& strAdresse = QString());
+// The panel's remembered play, as one.
+Wiedergabe WinampWiedergabe();
+void WinampWiedergabeSetzen(const Wiedergabe& w);
 // The panel's player stopped or went away: what plays next is a new play.
 void WinampWiedergabeBeenden();
 

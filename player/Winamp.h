@@ -23,9 +23,7 @@ extern QString strWinampDienst;
 
 // Whether the program file is a player this program controls: one known to
 // speak MPRIS under its own name, or one on the bus now whose bus name or
-// desktop entry matches the program's file name. Such a player's plays are
-// counted from what it reports playing; any other player's when files are
-// handed to it.
+// desktop entry matches the program's file name.
 bool SpielerSteuerbar(const QString& strProgramm);
 
 // The bus names of every instance of the player the program file names
