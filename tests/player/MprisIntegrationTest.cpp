@@ -339,64 +339,53 @@ namespace {
 // (also late, also another instance), by the hand-over where it never does.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
-    if (!testhilfe::SoxDa())
-        GTEST_SKIP() << "sox missing";
+    ASSERT_TRUE(testhilfe::SoxDa());
     const QString mpv = QStandardPaths::findExecutable("mpv"), audacious = QStandardPaths::findExecutable("audacious");
-    const QString mpvAnsicht = "--ao=null --vo=null --no-terminal";
+    const QString mpvOhneGerät = "--ao=null --vo=null --no-terminal";
     const struct {
         const char* fall;
         QString programm, abspielen; // the player and the play parameter set
-        const char* umgebung;       // for the player started
-        bool ersteInstanz;          // another instance runs already, idle
-        const char* datei;
-        QStringList tags;           // in the file; the entry holds them too
-        bool aufDemBus;
+        const char* umgebung;        // for the player started: "NAME=value"
+        bool ersteInstanz;           // another instance runs already, idle
+        const char* datei;           // ".flac": tagged in the file and the entry
     } fälle[] = {
         {"a player that comes on the bus late", spielerUnter("spaet"), "", "KALVERO_TESTSPIELER_SPAETER=400", false,
-         "spaet/Lied 8.wav", {}, true},
+         "spaet/Lied 8.wav"},
         {"another instance of the player", spielerUnter("instanz"), "", "KALVERO_TESTSPIELER_BUSNAME=instanz.instance77",
-         true, "instanz/Lied.wav", {}, true},
-        {"a player that never reports", spielerUnter("stumm"), "", "KALVERO_TESTSPIELER_OHNEBUS=1", false, "stumm/a.wav",
-         {}, false},
-        {"mpv", mpv, mpvAnsicht, "", false, "mpv/Song.flac", {"ARTIST=Artist", "TITLE=Song"}, true},
-        {"a second mpv", mpv, mpvAnsicht, "", true, "mpv2/Song.flac", {"ARTIST=Artist", "TITLE=Song"}, true},
-        {"audacious, a file without tags", audacious, "-H", "", false, "Ordner/Lied 8.wav", {}, true},
+         true, "instanz/Lied.wav"},
+        {"a player that never reports", spielerUnter("stumm"), "", "KALVERO_TESTSPIELER_OHNEBUS=1", false, "stumm/a.wav"},
+        {"mpv", mpv, mpvOhneGerät, "", false, "mpv/Song.flac"},
+        {"a second mpv", mpv, mpvOhneGerät, "", true, "mpv2/Song.flac"},
+        {"audacious, a file without tags", audacious, "-H", "", false, "Ordner/Lied 8.wav"},
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
         ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
         einstellungen().WinampPfad = f.programm;
         einstellungen().WinampParameterAbspielen = f.abspielen;
-        einstellungen().AbspielStatistikSpeichern = 1;
         Index idx = audioIndex();
         const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
+        const bool tags = datei.endsWith(".flac");
         QDir().mkpath(QFileInfo(datei).absolutePath());
-        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, f.datei + strlen(f.datei) - 4 == QString(".wav") ? "wav" : "flac",
-                                               60, f.tags));
-        MedienInfo m;
-        m.Mp3_ID3v1_Vorhanden = f.tags.isEmpty() ? 2 : 1;
-        m.Mp3_ID3v1_Interpret = f.tags.isEmpty() ? QString() : "Artist";
-        m.Mp3_ID3v1_Titel = f.tags.isEmpty() ? QString() : "Song";
-        const qint32 e = idx.EintragAnhängen(datei, m);
+        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, tags ? "flac" : "wav", 60,
+                                               tags ? QStringList{"ARTIST=Artist", "TITLE=Song"} : QStringList()));
+        const qint32 e = idx.EintragAnhängen(datei, tags ? TagInfo("Artist", "Song") : MedienInfo());
         if (f.ersteInstanz) {
             QProcess::startDetached(f.programm, f.programm == mpv ? QProcess::splitCommand(f.abspielen) << "--idle=yes"
                                                                   : QStringList());
             ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));
         }
         const QByteArrayList umgebung = QByteArray(f.umgebung).split('=');
-        if (umgebung.size() == 2)
-            qputenv(umgebung[0], umgebung[1]);
+        qputenv(umgebung[0], umgebung.value(1));
         EXPECT_TRUE(AbspielenMediaPlayer(idx, {e}, false, false, false, ""));
-        if (umgebung.size() == 2)
-            qunsetenv(umgebung[0]);
+        qunsetenv(umgebung[0]);
         const QDateTime t0 = QDateTime::currentDateTime();
-        if (f.aufDemBus)
+        if (!umgebung[0].endsWith("OHNEBUS"))
             ASSERT_TRUE(spieltBis(idx, datei, t0));
         SpielerAbfragen(idx, 100, false, t0.addSecs(31));
         SpielerAbfragen(idx, 100, false, t0.addSecs(40));
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
         alleBeenden();
-        SpielerAbfragen(idx, 100, false, t0.addSecs(41));
     }
 }
 
