@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 #include <cerrno>
@@ -370,18 +372,65 @@ double ProgrammStartenVB(const QString& programm, const QString& parameter)
     return ProgrammStartenArgumente(programm, QProcess::splitCommand(parameter));
 }
 
+namespace {
+
+// How long a started program is watched for failing at once.
+constexpr int kSofortMs = 1000;
+
+// Programs started that still run: never ended by us, also not when this
+// program ends (a process object destroyed would end its program).
+std::vector<QProcess*>& laufendeProgramme()
+{
+    static auto* l = new std::vector<QProcess*>;
+    return *l;
+}
+
+} // namespace
+
 double ProgrammStartenArgumente(const QString& programm, const QStringList& argumente)
 {
-    qint64 pid = 0;
-    QProcess p;
-    p.setProgram(programm);
-    p.setArguments(argumente);
-    if (p.startDetached(&pid) && pid > 0)
-        return double(pid);
-    MeldungZeigen(QStringLiteral("Ein Fehler (Fehler 53, Beschreibung: Datei nicht gefunden: ") + programm
-                      + QStringLiteral(") ist beim Starten eines Programmes aufgetreten."),
-                  Knöpfe::OK, Symbol::Ausruf);
-    return 0;
+    auto* p = new QProcess;
+    p->setProgram(programm);
+    p->setArguments(argumente);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->setStandardInputFile(QProcess::nullDevice());
+    QEventLoop schleife;
+    QObject::connect(p, &QProcess::finished, &schleife, &QEventLoop::quit);
+    QObject::connect(p, &QProcess::errorOccurred, &schleife, &QEventLoop::quit);
+    p->start();
+    const qint64 pid = p->waitForStarted() ? p->processId() : 0;
+    if (pid <= 0) {
+        delete p;
+        MeldungZeigen(QStringLiteral("Ein Fehler (Fehler 53, Beschreibung: Datei nicht gefunden: ") + programm
+                          + QStringLiteral(") ist beim Starten eines Programmes aufgetreten."),
+                      Knöpfe::OK, Symbol::Ausruf);
+        return 0;
+    }
+    // A program that ends at once with an error did not take what it was given.
+    QTimer::singleShot(kSofortMs, &schleife, &QEventLoop::quit);
+    if (p->state() != QProcess::NotRunning)
+        schleife.exec();
+    if (p->state() == QProcess::NotRunning) {
+        const bool fehler = p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0;
+        const QString grund = p->exitStatus() != QProcess::NormalExit
+            ? QStringLiteral("abgestürzt")
+            : QStringLiteral("Rückgabewert ") + QString::number(p->exitCode());
+        delete p;
+        if (!fehler)
+            return double(pid);
+        MeldungZeigen(QStringLiteral("Das Programm '") + programm
+                          + QStringLiteral("' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (")
+                          + grund + QStringLiteral(")."),
+                      Knöpfe::OK, Symbol::Ausruf);
+        return 0;
+    }
+    QObject::disconnect(p, nullptr, &schleife, nullptr);
+    laufendeProgramme().push_back(p);
+    QObject::connect(p, &QProcess::finished, p, [p] {
+        std::erase(laufendeProgramme(), p);
+        p->deleteLater();
+    });
+    return double(pid);
 }
 
 bool MitStandardprogrammÖffnen(const QString& dateiOderAdresse, QObject* besitzer, const QString& einleitung)

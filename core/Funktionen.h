@@ -95,7 +95,9 @@ QString ZeitFormatieren(double sekunden, bool ohneStunden);
 // Opens a file or web address with its standard program: 33 on success, 0 on failure.
 double ProgrammStarten(const QString& datei, const QString& parameter);
 // Starts a program with its arguments (never through a shell); the process
-// id, or 0 after the failure message.
+// id, or 0 after the failure message: also when the program ended at once
+// with an error (it is watched for a second, letting events run). A program
+// that runs on is never ended by this one.
 double ProgrammStartenVB(const QString& programm, const QString& parameter);
 // The same with the arguments as a list, each passed on unchanged.
 double ProgrammStartenArgumente(const QString& programm, const QStringList& argumente);

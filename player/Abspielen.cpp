@@ -158,7 +158,17 @@ bool SpielerPlaylist::Abspielen(bool bolSofort)
     }
     f.close();
     const Einstellungen& e = einstellungen();
-    QStringList argumente = QProcess::splitCommand(bolSofort ? e.WinampParameterAbspielen : e.WinampParameterHinzufügen);
+    QString parameter = e.WinampParameterAbspielen;
+    if (!bolSofort && !AnhängenParameter(e.WinampPfad, e.WinampParameterHinzufügen, parameter)) {
+        QFile::remove(m_datei);
+        MeldungZeigen(QStringLiteral("Der Audioplayer '") + DateinameZurückgeben(e.WinampPfad)
+                          + QStringLiteral("' kann keine Dateien an seine Playlist anhängen.\n")
+                          + QStringLiteral("Bitte geben Sie unter 'Optionen' den Parameter an, mit dem er Dateien ")
+                          + QStringLiteral("anhängt, oder wählen Sie einen anderen Audioplayer."),
+                      Knöpfe::OK, Symbol::Information);
+        return false;
+    }
+    QStringList argumente = QProcess::splitCommand(parameter);
     argumente << m_datei;
     if (!spielerBackend().Starten(e.WinampPfad, argumente)) {
         QFile::remove(m_datei);
@@ -168,6 +178,20 @@ bool SpielerPlaylist::Abspielen(bool bolSofort)
     StatusMeldungZeigen(QStringLiteral("Dateien in Playlist bei '") + DateinameZurückgeben(e.WinampPfad)
                             + QLatin1Char('\''),
                         0);
+    return true;
+}
+
+bool AnhängenParameter(const QString& strProgramm, const QString& strGesetzt, QString& strParameter)
+{
+    strParameter = strGesetzt;
+    // The setting's default is audacious's option; any other the user set stays.
+    if (strGesetzt != QLatin1String("-e"))
+        return true;
+    const QString name = DateinameZurückgeben(strProgramm).toLower();
+    if (name == QLatin1String("vlc") || name == QLatin1String("cvlc"))
+        strParameter = QStringLiteral("--one-instance --playlist-enqueue");
+    else if (name == QLatin1String("mpv"))
+        return false;
     return true;
 }
 
@@ -191,13 +215,17 @@ bool AbspielenMediaPlayer(Index& index, std::vector<qint32> einträge, bool bolA
     bool erfolg = true;
 
     // Plays handed to a player that reports what it plays are counted from
-    // its reports instead, so that none is counted twice.
+    // its reports instead, so that none is counted twice. Answers whether
+    // the player reports.
     auto zählen = [&index](const std::vector<qint32>& übergeben) {
-        if (einstellungen().AbspielStatistikSpeichern == 0 || SpielerSteuerbar(einstellungen().WinampPfad))
-            return;
+        if (SpielerMeldet())
+            return true;
+        if (einstellungen().AbspielStatistikSpeichern == 0)
+            return false;
         const QDateTime jetzt = JetztSekundengenau();
         for (qint32 e : übergeben)
             AbspielenZählen(index, e, jetzt);
+        return false;
     };
 
     for (const qint32 e : einträge) {
@@ -223,8 +251,10 @@ bool AbspielenMediaPlayer(Index& index, std::vector<qint32> einträge, bool bolA
         if (bolAusführenMit) {
             if (strProgramm.isEmpty())
                 MitStandardprogrammÖffnen(pfad, besitzer);
-            else
-                spielerBackend().Starten(strProgramm, {pfad});
+            else if (!spielerBackend().Starten(strProgramm, {pfad})) {
+                erfolg = false;
+                break;
+            }
             continue;
         }
 
@@ -242,10 +272,9 @@ bool AbspielenMediaPlayer(Index& index, std::vector<qint32> einträge, bool bolA
                     erfolg = false;
                     break;
                 }
-                zählen(erste.Einträge());
                 // The hand-over has started the player if it was not running:
-                // wait for it instead of starting a second one.
-                if (SpielerSteuerbar(einstellungen().WinampPfad) && WinAMP_FensterSuchen(true)) {
+                // it is waited for instead of starting a second one.
+                if (zählen(erste.Einträge())) {
                     WinAMP_SendCommandMessage(kWinampZumEnde, false);
                     WinAMP_SendCommandMessage(kWinampSpielen, false);
                 }

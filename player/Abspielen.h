@@ -51,6 +51,11 @@ private:
     std::vector<qint32> m_einträge;
 };
 
+// The option that enqueues in the player: the one the user set, or for the
+// setting's default the player's own (VLC's with one instance). False for a
+// player known to have none.
+bool AnhängenParameter(const QString& strProgramm, const QString& strGesetzt, QString& strParameter);
+
 // The lines of one entry in the player's playlist file.
 QByteArray PlaylistZeilen(const Index& index, qint32 lngEintrag, bool bolErweitert);
 

@@ -5,6 +5,7 @@
 #include "player/SpielerBackend.h"
 
 #include <QDBusObjectPath>
+#include <QSet>
 #include <QUrl>
 #include <QVariantMap>
 #include <limits>
@@ -57,22 +58,83 @@ int passt(SpielerBackend& b, const QString& dienst, const QString& name)
     return 0;
 }
 
-// The bus name of the player `strProgramm` names; "" when none is there.
-QString dienstSuchen(SpielerBackend& b, const QString& strProgramm)
+// The bus names of the player `strProgramm` names, its own name first.
+QStringList dienste(SpielerBackend& b, const QString& strProgramm)
 {
     const QString name = spielerName(strProgramm);
-    QString gefunden;
+    QStringList gefunden;
     for (const QString& d : b.Dienste()) {
         const int p = passt(b, d, name);
         if (p == 2)
-            return d;
-        if (p == 1 && gefunden.isEmpty())
-            gefunden = d;
+            gefunden.prepend(d);
+        else if (p == 1)
+            gefunden.append(d);
     }
     return gefunden;
 }
 
+QString dienstSuchen(SpielerBackend& b, const QString& strProgramm)
+{
+    const QStringList d = dienste(b, strProgramm);
+    return d.isEmpty() ? QString() : d.first();
+}
+
+// Programs that were waited for in vain after a hand-over, until seen on the bus.
+QSet<QString>& stummeSpieler()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+// Microseconds as whole seconds.
+qint32 sekunden(qlonglong mikro) { return qint32(qMin<qlonglong>(mikro / 1000000, std::numeric_limits<qint32>::max())); }
+
 } // namespace
+
+QStringList SpielerDienste(const QString& strProgramm) { return dienste(spielerBackend(), strProgramm); }
+
+bool SpielerMeldet()
+{
+    const QString programm = einstellungen().WinampPfad;
+    if (stummeSpieler().contains(programm))
+        return WinAMP_FensterSuchen(false);
+    if (WinAMP_FensterSuchen(true))
+        return true;
+    stummeSpieler().insert(programm);
+    return false;
+}
+
+QString SpielerStatus(const QString& strDienst)
+{
+    if (strDienst.isEmpty())
+        return QString();
+    const QString s = spielerBackend().Eigenschaft(strDienst, QStringLiteral("PlaybackStatus")).toString();
+    if (s == QLatin1String("Playing"))
+        return QStringLiteral("PLAYING");
+    if (s == QLatin1String("Paused"))
+        return QStringLiteral("PAUSED");
+    return QStringLiteral("STOPPED");
+}
+
+qint32 SpielerPosition(const QString& strDienst)
+{
+    if (strDienst.isEmpty())
+        return 0;
+    const QVariant v = spielerBackend().Eigenschaft(strDienst, QStringLiteral("Position"));
+    if (!v.isValid())
+        return 0;
+    bool ok = false;
+    const qlonglong mikro = v.toLongLong(&ok);
+    return !ok || mikro < 0 ? -1 : sekunden(mikro);
+}
+
+QString SpielerAdresse(const QString& strDienst)
+{
+    if (strDienst.isEmpty())
+        return QString();
+    const QVariantMap m = spielerBackend().Eigenschaft(strDienst, QStringLiteral("Metadata")).toMap();
+    return m.value(QStringLiteral("xesam:url")).toString();
+}
 
 bool SpielerSteuerbar(const QString& strProgramm)
 {
@@ -120,36 +182,12 @@ qint32 WinAMP_GetTrackLength()
         return 0;
     bool ok = false;
     const qlonglong mikro = metadaten().value(QStringLiteral("mpris:length")).toLongLong(&ok);
-    if (!ok || mikro < 0)
-        return -1;
-    return qint32(qMin<qlonglong>(mikro / 1000000, std::numeric_limits<qint32>::max()));
+    return !ok || mikro < 0 ? -1 : sekunden(mikro);
 }
 
-qint32 WinAMP_GetTrackPosition()
-{
-    if (strWinampDienst.isEmpty())
-        return 0;
-    const QVariant v = spielerBackend().Eigenschaft(strWinampDienst, QStringLiteral("Position"));
-    if (!v.isValid())
-        return 0;
-    bool ok = false;
-    const qlonglong mikro = v.toLongLong(&ok);
-    if (!ok || mikro < 0)
-        return -1;
-    return qint32(qMin<qlonglong>(mikro / 1000000, std::numeric_limits<qint32>::max()));
-}
+qint32 WinAMP_GetTrackPosition() { return SpielerPosition(strWinampDienst); }
 
-QString WinAMP_GetStatus()
-{
-    if (strWinampDienst.isEmpty())
-        return QString();
-    const QString s = spielerBackend().Eigenschaft(strWinampDienst, QStringLiteral("PlaybackStatus")).toString();
-    if (s == QLatin1String("Playing"))
-        return QStringLiteral("PLAYING");
-    if (s == QLatin1String("Paused"))
-        return QStringLiteral("PAUSED");
-    return QStringLiteral("STOPPED");
-}
+QString WinAMP_GetStatus() { return SpielerStatus(strWinampDienst); }
 
 void WinAMP_SetVolume(qint32 lngLautstärke)
 {
@@ -180,6 +218,7 @@ bool WinAMP_FensterSuchen(bool bolWarten)
     for (;;) {
         strWinampDienst = dienstSuchen(b, programm);
         if (!strWinampDienst.isEmpty()) {
+            stummeSpieler().remove(programm);
             // What the player plays is read on every look, so the values
             // the poll uses are never older than one tick.
             b.Auffrischen(strWinampDienst);

@@ -4,6 +4,7 @@
 // names and answers of the player's old window messages.
 
 #include <QString>
+#include <QStringList>
 
 // Player commands (the old window command numbers).
 enum WinampBefehl : qint32 {
@@ -22,10 +23,24 @@ extern QString strWinampDienst;
 
 // Whether the program file is a player this program controls: one known to
 // speak MPRIS under its own name, or one on the bus now whose bus name or
-// desktop entry matches the program's file name. Such a player's plays are
-// counted from what it reports playing; any other player's when files are
-// handed to it.
+// desktop entry matches the program's file name.
 bool SpielerSteuerbar(const QString& strProgramm);
+
+// The bus names of every instance of the player the program file names
+// (also under its desktop entry), its own name first.
+QStringList SpielerDienste(const QString& strProgramm);
+
+// After a hand-over: whether the player the setting names reports on the bus,
+// there now or within the start wait. A program waited for in vain is not
+// waited for again until it is seen there.
+bool SpielerMeldet();
+
+// One player's state as WinAMP_GetStatus gives it, its position in whole
+// seconds as WinAMP_GetTrackPosition, and the address of its file ("" when
+// not reported).
+QString SpielerStatus(const QString& strDienst);
+qint32 SpielerPosition(const QString& strDienst);
+QString SpielerAdresse(const QString& strDienst);
 
 // The MPRIS bus name the player registers (without an instance suffix).
 QString SpielerDienstname(const QString& strProgramm);

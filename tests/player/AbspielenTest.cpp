@@ -127,9 +127,9 @@ TEST_F(AbspielenTest, EinfachePlaylistUndEigeneParameter)
 
 TEST_F(AbspielenTest, AndererSpielerZähltJedeÜbergebeneDatei)
 {
-    const QString mpv = ordner.filePath("mpv");
-    QFile(mpv).open(QIODevice::WriteOnly);
-    einstellungen().WinampPfad = mpv;
+    const QString stumm = ordner.filePath("stummer-spieler");
+    QFile(stumm).open(QIODevice::WriteOnly);
+    einstellungen().WinampPfad = stumm;
     const qint32 a = datei("a.mp3"), b = datei("b.mp3"), bild = datei("c.jpg");
     const QDateTime vorher = QDateTime::currentDateTime().addSecs(-1);
     EXPECT_TRUE(AbspielenMediaPlayer(idx, {a, b, bild}, false, false, false, ""));
@@ -168,7 +168,7 @@ TEST_F(AbspielenTest, NichtSchreibbarePlaylistHältAnUndZähltNichts)
 
 TEST_F(AbspielenTest, FehlgeschlagenerStartIstEinFehlschlag)
 {
-    einstellungen().WinampPfad = ordner.filePath("mpv");
+    einstellungen().WinampPfad = ordner.filePath("stummer-spieler");
     QFile(einstellungen().WinampPfad).open(QIODevice::WriteOnly);
     const qint32 a = datei("a.mp3"), b = datei("b.mp3");
     spieler.startGelingt = false;

@@ -6,6 +6,8 @@
 #include "core/Einstellungen.h"
 #include "core/Meldungen.h"
 #include "player/Abspielen.h"
+#include "player/Spielerabfrage.h"
+#include "support/Sox.h"
 #include "player/SpielerBackend.h"
 #include "player/Winamp.h"
 
@@ -15,7 +17,10 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -29,12 +34,26 @@ protected:
     QTemporaryDir ordner;
     Einstellungen gesichert;
     std::unique_ptr<MprisBackend> backend;
-    QByteArray altesCache;
+    QByteArray altesCache, alteEinstellungen;
+    std::vector<Meldung> meldungen;
+
+    // A bus of the test's own: tests running at once never meet each other's players.
+    QProcess busDienst;
+    QDBusConnection bus{QString()};
+    QByteArray alteAdresse;
 
     void SetUp() override
     {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+        static int nummer = 0;
+        busDienst.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+        while (!busDienst.canReadLine() && busDienst.waitForReadyRead(5000)) {
+        }
+        const QByteArray adresse = busDienst.readLine().trimmed();
+        ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon did not start";
+        alteAdresse = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", adresse);
+        bus = QDBusConnection::connectToBus(QString::fromUtf8(adresse), QStringLiteral("kalvero-test-%1").arg(++nummer));
+        ASSERT_TRUE(bus.isConnected());
         const QString werkzeug = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/fake-mpris-player");
         if (!QFile::exists(werkzeug))
             GTEST_SKIP() << "fake-mpris-player not built";
@@ -42,25 +61,36 @@ protected:
         einstellungen() = StandardEinstellungen();
         altesCache = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", ordner.filePath("cache").toUtf8());
-        backend = std::make_unique<MprisBackend>();
+        // The real players keep their settings here.
+        alteEinstellungen = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
+        backend = std::make_unique<MprisBackend>(bus);
         DienstSetzen<SpielerBackendDienst>(backend.get());
         strWinampDienst.clear();
+        DienstSetzen<MeldungsDienst>([this](const Meldung& m) {
+            meldungen.push_back(m);
+            return Antwort::OK;
+        });
         m_werkzeug = werkzeug;
         m_eingerichtet = true;
     }
     void TearDown() override
     {
-        if (!m_eingerichtet)
-            return;
-        if (!strWinampDienst.isEmpty()) {
-            QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
-            wurzel.setTimeout(500);
-            wurzel.call(QStringLiteral("Quit"));
+        if (m_eingerichtet) {
+            alleBeenden();
+            DienstSetzen<MeldungsDienst>(nullptr);
+            DienstSetzen<SpielerBackendDienst>(nullptr);
+            strWinampDienst.clear();
+            einstellungen() = gesichert;
+            qputenv("XDG_CACHE_HOME", altesCache);
+            qputenv("XDG_CONFIG_HOME", alteEinstellungen);
         }
-        DienstSetzen<SpielerBackendDienst>(nullptr);
-        strWinampDienst.clear();
-        einstellungen() = gesichert;
-        qputenv("XDG_CACHE_HOME", altesCache);
+        backend.reset();
+        QDBusConnection::disconnectFromBus(bus.name());
+        busDienst.kill();
+        busDienst.waitForFinished();
+        if (!alteAdresse.isNull())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", alteAdresse);
     }
 
     // The fake player under the name of a player we control.
@@ -87,7 +117,7 @@ protected:
     }
     QStringList protokoll()
     {
-        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
         test.setTimeout(1000);
         const QDBusReply<QStringList> r = test.call(QStringLiteral("Protokoll"));
         return r.isValid() ? r.value() : QStringList();
@@ -99,8 +129,51 @@ protected:
     void setzen(const QString& status, const QString& künstler, const QString& titel, qlonglong längeUs,
                 qlonglong positionUs)
     {
-        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+        QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
         test.call(QStringLiteral("Setzen"), status, künstler, titel, QString(), längeUs, positionUs);
+    }
+
+    // Every player on the bus ends, and is waited for.
+    void alleBeenden()
+    {
+        for (const QString& d : bus.interface()->registeredServiceNames().value())
+            if (d.startsWith(kMprisPräfix)) {
+                QDBusInterface wurzel(d, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus);
+                wurzel.setTimeout(500);
+                wurzel.call(QStringLiteral("Quit"));
+            }
+        warteBis([this] {
+            for (const QString& d : bus.interface()->registeredServiceNames().value())
+                if (d.startsWith(kMprisPräfix))
+                    return false;
+            return true;
+        });
+    }
+    // An index of audio files.
+    Index audioIndex()
+    {
+        Index idx;
+        idx.strDateiTypen = {"mp3=1", "flac=1", "wav=1"};
+        idx.strDateiTypArten = {"110", "110", "110"};
+        idx.intDateiTypenLeer = 0;
+        return idx;
+    }
+    // Polls until one of the player's instances plays the file.
+    bool spieltBis(Index& idx, const QString& datei, const QDateTime& jetzt, int ms = 10000)
+    {
+        return warteBis(
+            [&] {
+                SpielerAbfragen(idx, 100, false, jetzt);
+                for (const QString& d : backend->Dienste()) {
+                    backend->Auffrischen(d);
+                    const QVariantMap m = backend->Eigenschaft(d, "Metadata").toMap();
+                    if (backend->Eigenschaft(d, "PlaybackStatus") == "Playing"
+                        && QUrl(m.value("xesam:url").toString()).toLocalFile() == datei)
+                        return true;
+                }
+                return false;
+            },
+            ms);
     }
 
     QString m_werkzeug;
@@ -158,7 +231,7 @@ TEST_F(MprisIntegrationTest, BefehleKommenAnUndWerteKommenZurück)
     EXPECT_TRUE(protokollEnthält("Play"));
 
     // The player ends: it is no longer found.
-    QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"));
+    QDBusInterface wurzel(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus);
     wurzel.call(QStringLiteral("Quit"));
     EXPECT_TRUE(warteBis([] { return !Winamp_Check(false); }));
     EXPECT_EQ(WinAMP_GetStatus(), "");
@@ -176,7 +249,7 @@ TEST_F(MprisIntegrationTest, EinSpielerUnterAnderemNamenWirdGesteuert)
     ASSERT_TRUE(abfrageBis("PLAYING"));
     WinAMP_SendCommandMessage(kWinampStopp, false);
     EXPECT_TRUE(protokollEnthält("Stop"));
-    QDBusInterface(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2")).call(QStringLiteral("Quit"));
+    QDBusInterface(strWinampDienst, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus).call(QStringLiteral("Quit"));
     ASSERT_TRUE(warteBis([] { return !Winamp_Check(false); }));
 
     // Registered under another bus name: found by its desktop entry.
@@ -196,7 +269,7 @@ TEST_F(MprisIntegrationTest, EinHängenderSpielerHältDieAbfrageNichtAuf)
     setzen("Playing", "A", "T", 100000000, 0);
     ASSERT_TRUE(abfrageBis("PLAYING"));
 
-    QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle);
+    QDBusInterface test(strWinampDienst, kPfad, kTestSchnittstelle, bus);
     test.call(QStringLiteral("Haengen"), 2500);
 
     // Every poll answers at once; after the reply timeout the player counts
@@ -256,6 +329,121 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
     DienstSetzen<SpielerBackendDienst>(nullptr);
     DienstSetzen<MeldungsDienst>(nullptr);
     einstellungen() = gesichert;
+}
+
+} // namespace
+
+namespace {
+
+// Each play counted once: from the player's reports where it reports on the bus
+// (also late, also another instance), by the hand-over where it never does.
+TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
+{
+    ASSERT_TRUE(testhilfe::SoxDa());
+    const QString mpv = QStandardPaths::findExecutable("mpv"), audacious = QStandardPaths::findExecutable("audacious");
+    const QString mpvOhneGerät = "--ao=null --vo=null --no-terminal";
+    const struct {
+        const char* fall;
+        QString programm, abspielen; // the player and the play parameter set
+        const char* umgebung;        // for the player started: "NAME=value"
+        bool ersteInstanz;           // another instance runs already, idle
+        const char* datei;           // ".flac": tagged in the file and the entry
+    } fälle[] = {
+        {"a player that comes on the bus late", spielerUnter("spaet"), "", "KALVERO_TESTSPIELER_SPAETER=400", false,
+         "spaet/Lied 8.wav"},
+        {"another instance of the player", spielerUnter("instanz"), "", "KALVERO_TESTSPIELER_BUSNAME=instanz.instance77",
+         true, "instanz/Lied.wav"},
+        {"a player that never reports", spielerUnter("stumm"), "", "KALVERO_TESTSPIELER_OHNEBUS=1", false, "stumm/a.wav"},
+        {"mpv", mpv, mpvOhneGerät, "", false, "mpv/Song.flac"},
+        {"a second mpv", mpv, mpvOhneGerät, "", true, "mpv2/Song.flac"},
+        {"audacious, a file without tags", audacious, "-H", "", false, "Ordner/Lied 8.wav"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
+        einstellungen().WinampPfad = f.programm;
+        einstellungen().WinampParameterAbspielen = f.abspielen;
+        Index idx = audioIndex();
+        const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
+        const bool tags = datei.endsWith(".flac");
+        QDir().mkpath(QFileInfo(datei).absolutePath());
+        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, tags ? "flac" : "wav", 60,
+                                               tags ? QStringList{"ARTIST=Artist", "TITLE=Song"} : QStringList()));
+        const qint32 e = idx.EintragAnhängen(datei, tags ? TagInfo("Artist", "Song") : MedienInfo());
+        if (f.ersteInstanz) {
+            QProcess::startDetached(f.programm, f.programm == mpv ? QProcess::splitCommand(f.abspielen) << "--idle=yes"
+                                                                  : QStringList());
+            ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));
+        }
+        const QByteArrayList umgebung = QByteArray(f.umgebung).split('=');
+        qputenv(umgebung[0], umgebung.value(1));
+        EXPECT_TRUE(AbspielenMediaPlayer(idx, {e}, false, false, false, ""));
+        qunsetenv(umgebung[0]);
+        const QDateTime t0 = QDateTime::currentDateTime();
+        if (!umgebung[0].endsWith("OHNEBUS"))
+            ASSERT_TRUE(spieltBis(idx, datei, t0));
+        SpielerAbfragen(idx, 100, false, t0.addSecs(31));
+        SpielerAbfragen(idx, 100, false, t0.addSecs(40));
+        EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
+        alleBeenden();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A hand-over counts only when the player took it; the enqueue option's
+// default follows the player, one the user set stays.
+TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
+{
+    const QString mpv = QStandardPaths::findExecutable("mpv");
+    ASSERT_FALSE(mpv.isEmpty()) << "mpv not installed";
+    enum Art { Spielen, Anhängen, AusführenMit };
+    const struct {
+        const char* fall;
+        QString programm;
+        const char* anhängen; // the enqueue setting
+        Art art;
+        const char* befehlszeile; // what the player got, before the playlist; nullptr: nothing
+        const char* meldung;      // part of the message; "" for none
+    } fälle[] = {
+        {"audacious, the default", spielerUnter("audacious"), "-e", Anhängen, "-e", ""},
+        {"VLC, the default", spielerUnter("vlc"), "-e", Anhängen, "--one-instance --playlist-enqueue", ""},
+        {"VLC, set by the user", spielerUnter("vlc"), "--playlist-enqueue", Anhängen, "--playlist-enqueue", ""},
+        {"mpv has none", mpv, "-e", Anhängen, nullptr, "' kann keine Dateien an seine Playlist anhängen."},
+        {"a player that fails at once", spielerUnter("spieler"), "--falsch", Anhängen, nullptr,
+         "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
+        {"mpv fails at once", mpv, "--gibtsnicht", Anhängen, nullptr, "sofort mit einem Fehler beendet"},
+        {"mpv fails at once on play", mpv, "-e", Spielen, nullptr, "sofort mit einem Fehler beendet"},
+        {"open with a program that fails at once", QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr,
+         "sofort mit einem Fehler beendet"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        meldungen.clear();
+        einstellungen().WinampPfad = f.programm;
+        einstellungen().WinampParameterHinzufügen = f.anhängen;
+        einstellungen().WinampParameterAbspielen = f.art == Spielen ? "--gibtsnicht" : "";
+        einstellungen().AbspielStatistikSpeichern = 1;
+        Index idx = audioIndex();
+        const QString datei = ordner.filePath("a.mp3");
+        QFile(datei).open(QIODevice::WriteOnly);
+        const qint32 e = idx.EintragAnhängen(datei, MedienInfo());
+        EXPECT_EQ(AbspielenMediaPlayer(idx, {e}, f.art == Anhängen, f.art == AusführenMit, false,
+                                       f.art == AusführenMit ? f.programm : QString()),
+                  f.befehlszeile != nullptr);
+        EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 0);
+        if (f.befehlszeile) {
+            EXPECT_TRUE(warteBis([] { return Winamp_Check(false); }));
+            const QString zeile = protokoll().value(0);
+            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Befehlszeile ") + f.befehlszeile + " /")) << zeile.toStdString();
+        }
+        EXPECT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
+        if (!meldungen.empty())
+            EXPECT_TRUE(meldungen[0].text.contains(QString::fromUtf8(f.meldung))) << meldungen[0].text.toStdString();
+        alleBeenden();
+    }
 }
 
 } // namespace

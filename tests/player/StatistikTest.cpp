@@ -4,6 +4,9 @@
 #include "player/Spielerabfrage.h"
 #include "player/Statistik.h"
 
+#include <QUrl>
+#include <functional>
+
 namespace {
 
 class StatistikTest : public SpielerTest {
@@ -13,6 +16,13 @@ protected:
 
     qint32 neu(const QString& pfad, const MedienInfo& m = MedienInfo()) { return idx.EintragAnhängen(pfad, m); }
     qint32 plays(qint32 e) const { return idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl; }
+    // Nothing remembered, as at the program's start.
+    void vergessen()
+    {
+        strWinampTitel.clear();
+        datWinampTitelSeit = QDateTime();
+        bolWinampTitelBearbeitet = false;
+    }
 
     // The title shows at t0 and is looked at again `sekunden` later.
     void spielen(const QString& titel, int sekunden = 31)
@@ -61,12 +71,13 @@ TEST_F(StatistikTest, TagsPassenAlsTeiltextOhneRücksichtAufGroßschreibung)
     ohne.Mp3_ID3v1_Vorhanden = 2;
     const qint32 ohneTag = neu("/m/5.mp3", ohne);
     spielen("Artist A - Song S");
-    EXPECT_EQ(plays(v1), 1);
+    // A title that merely holds the song's is another song; one play counts once.
+    EXPECT_EQ(plays(v1), 0);
     EXPECT_EQ(plays(v2), 1);
-    EXPECT_EQ(plays(zwilling), 1);
+    EXPECT_EQ(plays(zwilling), 0);
     EXPECT_EQ(plays(anders), 0);
     EXPECT_EQ(plays(ohneTag), 0);
-    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 3 Mal erkannt");
+    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 1 Mal erkannt");
 }
 
 TEST_F(StatistikTest, DateinamenNurWennDieTagsNichtsFinden)
@@ -86,21 +97,25 @@ TEST_F(StatistikTest, DateinamenNurWennDieTagsNichtsFinden)
     spielen("Artist - Song 2");
     spielen("Artist - Song");
     EXPECT_EQ(plays(n1), 1);
-    EXPECT_EQ(plays(n2), 1);
+    EXPECT_EQ(plays(n2), 0);
     EXPECT_EQ(plays(n3), 0);
     EXPECT_EQ(plays(n4), 0);
 }
 
-TEST_F(StatistikTest, ImDateinamenZähltNurDerErsteMitBeidenTeilenAberJederMitDemGanzenTitel)
+TEST_F(StatistikTest, ImDateinamenZähltDerGanzeTitelVorDemErstenMitBeidenTeilen)
 {
     const qint32 beide1 = neu("/m/Song by Artist.mp3");
     const qint32 beide2 = neu("/m/Artist, Song.mp3");
     const qint32 ganz = neu("/m/01 Artist - Song.mp3");
     spielen("Artist - Song");
-    EXPECT_EQ(plays(beide1), 1);
+    EXPECT_EQ(plays(beide1), 0);
     EXPECT_EQ(plays(beide2), 0);
     EXPECT_EQ(plays(ganz), 1);
-    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 2 Mal erkannt");
+    EXPECT_EQ(statusText(), "Die derzeit abgespielte Datei wurde 1 Mal erkannt");
+    spielen("Artist - Lied");
+    spielen("Song - Artist");
+    EXPECT_EQ(plays(beide1), 1);
+    EXPECT_EQ(plays(beide2), 0);
 }
 
 TEST_F(StatistikTest, TitelOhneTeileFindetNurDenGanzenTitelImDateinamen)
@@ -165,8 +180,7 @@ TEST_F(StatistikTest, NachEinemNeustartZähltDieselbeWiedergabeNichtNochEinmal)
     } fälle[] = {{"played on", 200, 1}, {"begun again after the count", 100, 2}, {"begun again after the restart", 5, 2}};
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
-        strWinampTitel.clear();
-        datWinampTitelSeit = QDateTime();
+        vergessen();
         const qint32 vorher = plays(e);
         abfragen(0, 0);
         abfragen(31, 31);
@@ -187,6 +201,87 @@ TEST_F(StatistikTest, NachEinemNeustartZähltDieselbeWiedergabeNichtNochEinmal)
         EXPECT_EQ(titel.endsWith("[Erkannt]"), f.plays == 1) << titel.toStdString();
         abfragen(240, f.positionNachDemStart + 40);
         EXPECT_EQ(plays(e), vorher + f.plays);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A title played again after a stop, or after the player quit or went away,
+// is a new play: counted once, after its own 30 seconds.
+TEST_F(StatistikTest, NachStoppOderEndeZähltDerselbeTitelNeu)
+{
+    const qint32 e = neu("/m/a.mp3", TagInfo("Artist", "Song"));
+    const auto abfragen = [&](qint64 sekunden, const QString& status = "Playing") {
+        spieler.Spielt(kDienst, status, 1000, 300000, "Artist", "Song");
+        SpielerAbfragen(idx, 100, false, t0.addSecs(sekunden));
+    };
+    const struct {
+        const char* fall;
+        std::function<void()> dazwischen;
+        int plays; // after the title plays again
+    } fälle[] = {
+        {"stopped", [&] { abfragen(50, "Stopped"); }, 2},
+        {"quit", [&] { spieler.dienste.clear(); SpielerAbfragen(idx, 100, false, t0.addSecs(50)); }, 2},
+        {"gone silent", [&] { spieler.werte.clear(); SpielerAbfragen(idx, 100, false, t0.addSecs(50)); }, 2},
+        {"paused", [&] { abfragen(50, "Paused"); }, 1},
+        {"played on", [&] { abfragen(50); }, 1},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        vergessen();
+        idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl = 0;
+        abfragen(0);
+        abfragen(31);
+        ASSERT_EQ(plays(e), 1);
+        f.dazwischen();
+        abfragen(60);
+        abfragen(90);
+        EXPECT_EQ(plays(e), 1) << "not before its own 30 seconds";
+        abfragen(91);
+        abfragen(200);
+        EXPECT_EQ(plays(e), f.plays);
+    }
+}
+
+// The file's address names the entry, before the title and the file name; a
+// play counts on one entry at most, never on one whose title merely holds
+// the player's.
+TEST_F(StatistikTest, DieAdresseNenntDenEinenEintrag)
+{
+    const struct {
+        const char* fall;
+        const char* künstler;
+        const char* titel;
+        const char* adresse; // the file of the entry it names
+        std::vector<std::pair<const char*, MedienInfo>> einträge;
+        std::vector<int> plays;
+    } fälle[] = {
+        {"file names, by the address", "", "Lied 8", "/m/Lied 8.mp3",
+         {{"/m/Lied 80.mp3", {}}, {"/m/Lied 8.mp3", {}}, {"/m/Lied 88.mp3", {}}}, {0, 1, 0}},
+        {"file names, by the title", "", "Lied 8", "",
+         {{"/m/Lied 80.mp3", {}}, {"/m/Lied 88.mp3", {}}, {"/m/Lied 8.mp3", {}}}, {0, 0, 1}},
+        {"the same tags, by the address", "Artist", "Song", "/m/y.mp3",
+         {{"/m/x.mp3", TagInfo("Artist", "Song")}, {"/m/y.mp3", TagInfo("Artist", "Song")}}, {0, 1}},
+        {"tags, by the title", "Artist", "Lied 8", "",
+         {{"/m/a.mp3", TagInfo("Artist", "Lied 80")}, {"/m/b.mp3", TagInfo("", "", "Artist", "Lied 8")}}, {0, 1}},
+        {"no tag, the artist guessed from the folder", "Musik", "Lied 8", "/m/Lied 8 (Demo).mp3",
+         {{"/m/Lied 8 (Demo).mp3", {}}, {"/m/Lied 8.mp3", {}}}, {1, 0}},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        idx = Index();
+        vergessen();
+        std::vector<qint32> nummern;
+        for (const auto& [pfad, m] : f.einträge)
+            nummern.push_back(neu(pfad, m));
+        const QString url = *f.adresse ? QUrl::fromLocalFile(f.adresse).toString() : QString();
+        spieler.Spielt(kDienst, "Playing", 1000, 300000, f.künstler, f.titel, url);
+        SpielerAbfragen(idx, 100, false, t0);
+        SpielerAbfragen(idx, 100, false, t0.addSecs(31));
+        for (size_t i = 0; i < nummern.size(); ++i)
+            EXPECT_EQ(plays(nummern[i]), f.plays[i]) << f.einträge[i].first;
     }
 }
 

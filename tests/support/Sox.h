@@ -2,6 +2,7 @@
 // sox, an independent maker and reader of WAV, FLAC and other sound files.
 
 #include <QString>
+#include <QStringList>
 
 namespace testhilfe {
 
@@ -11,6 +12,9 @@ bool SoxDa();
 // Makes a short sound of the type ("wav", "flac", "aiff", ...) at the path,
 // whatever its name ends in; false when sox failed.
 bool SoxMachen(const QString& pfad, const char* typ);
+
+// Silence of the length, with comments ("TITLE=...", tags in FLAC) for a player to show.
+bool SoxStilleMachen(const QString& pfad, const char* typ, int sekunden, const QStringList& kommentare = {});
 
 // Whether sox opens the file as the type and reads its sound to the end.
 bool SoxÖffnet(const QString& pfad, const char* typ);
