@@ -15,7 +15,6 @@ QString strWinampDienst;
 namespace {
 
 // Players known to speak MPRIS under their program's name, also before they run.
-const QStringList kMprisSpieler = {QStringLiteral("audacious"), QStringLiteral("vlc")};
 
 // How long a started player is waited for, and the pause between looks.
 constexpr qint64 kStartWartezeit = 5000;
@@ -134,17 +133,6 @@ QString SpielerAdresse(const QString& strDienst)
         return QString();
     const QVariantMap m = spielerBackend().Eigenschaft(strDienst, QStringLiteral("Metadata")).toMap();
     return m.value(QStringLiteral("xesam:url")).toString();
-}
-
-bool SpielerSteuerbar(const QString& strProgramm)
-{
-    const QString name = spielerName(strProgramm);
-    if (name.isEmpty())
-        return false;
-    for (const QString& s : kMprisSpieler)
-        if (name == s)
-            return true;
-    return !dienstSuchen(spielerBackend(), strProgramm).isEmpty();
 }
 
 QString SpielerDienstname(const QString& strProgramm) { return kMprisPräfix + spielerName(strProgramm); }

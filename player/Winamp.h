@@ -21,10 +21,6 @@ enum WinampBefehl : qint32 {
 // Only the search writes it; every other procedure does nothing without it.
 extern QString strWinampDienst;
 
-// Whether the program file is a player this program controls: one known to
-// speak MPRIS under its own name, or one on the bus now whose bus name or
-// desktop entry matches the program's file name.
-bool SpielerSteuerbar(const QString& strProgramm);
 
 // The bus names of every instance of the player the program file names
 // (also under its desktop entry), its own name first.

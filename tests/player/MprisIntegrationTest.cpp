@@ -244,7 +244,6 @@ TEST_F(MprisIntegrationTest, EinSpielerUnterAnderemNamenWirdGesteuert)
     einstellungen().WinampPfad = spielerUnter("mein-spieler");
     ASSERT_TRUE(Winamp_Check(true));
     EXPECT_EQ(strWinampDienst, "org.mpris.MediaPlayer2.mein-spieler");
-    EXPECT_TRUE(SpielerSteuerbar(einstellungen().WinampPfad));
     setzen("Playing", "A", "T", 100000000, 0);
     ASSERT_TRUE(abfrageBis("PLAYING"));
     WinAMP_SendCommandMessage(kWinampStopp, false);

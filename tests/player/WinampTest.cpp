@@ -6,15 +6,8 @@ namespace {
 
 using WinampTest = SpielerTest;
 
-TEST_F(WinampTest, NurSpielerMitMprisUnterEigenemNamenGeltenAlsGesteuert)
+TEST_F(WinampTest, DerDienstnameIstDerDesProgramms)
 {
-    EXPECT_TRUE(SpielerSteuerbar("/usr/bin/audacious"));
-    EXPECT_TRUE(SpielerSteuerbar("/opt/VLC"));
-    EXPECT_TRUE(SpielerSteuerbar("vlc"));
-    EXPECT_FALSE(SpielerSteuerbar("/usr/bin/audacious2"));
-    EXPECT_FALSE(SpielerSteuerbar("/usr/bin/mpv"));
-    EXPECT_FALSE(SpielerSteuerbar("/usr/bin/vlc/"));
-    EXPECT_FALSE(SpielerSteuerbar(""));
     EXPECT_EQ(SpielerDienstname("/usr/bin/VLC"), "org.mpris.MediaPlayer2.vlc");
 }
 
@@ -37,7 +30,6 @@ TEST_F(WinampTest, JederMprisSpielerDenDasProgrammNenntWirdGesteuert)
     einstellungen().WinampPfad = "/usr/local/bin/Mein-Spieler";
     spieler.Spielt("org.mpris.MediaPlayer2.audacious", "Playing", 0, 1000, "A", "Falsch");
     spieler.Spielt("org.mpris.MediaPlayer2.mein-spieler.instance77", "Playing", 0, 1000, "B", "Richtig");
-    EXPECT_TRUE(SpielerSteuerbar(einstellungen().WinampPfad));
     ASSERT_TRUE(Winamp_Check(false));
     EXPECT_EQ(strWinampDienst, "org.mpris.MediaPlayer2.mein-spieler.instance77");
     EXPECT_EQ(WinampTitelLesen(strWinampDienst), "B - Richtig");
@@ -53,13 +45,11 @@ TEST_F(WinampTest, JederMprisSpielerDenDasProgrammNenntWirdGesteuert)
     // By its desktop entry, also a reverse-domain one, under another bus name.
     spieler.dienste.clear();
     einstellungen().WinampPfad = "/usr/bin/strawberry";
-    EXPECT_FALSE(SpielerSteuerbar(einstellungen().WinampPfad)) << "not on the bus: plays counted at hand-over";
     EXPECT_FALSE(Winamp_Check(false));
     spieler.Spielt("org.mpris.MediaPlayer2.clementine", "Playing", 0, 1000, "D", "Nein");
     spieler.Spielt("org.mpris.MediaPlayer2.erdbeere", "Playing", 0, 1000, "E", "Ja");
     spieler.desktop["org.mpris.MediaPlayer2.clementine"] = "org.clementine_player.Clementine";
     spieler.desktop["org.mpris.MediaPlayer2.erdbeere"] = "org.strawberrymusicplayer.Strawberry";
-    EXPECT_TRUE(SpielerSteuerbar(einstellungen().WinampPfad));
     ASSERT_TRUE(Winamp_Check(false));
     EXPECT_EQ(strWinampDienst, "org.mpris.MediaPlayer2.erdbeere");
     // A name that only ends like it is another player.
