@@ -647,9 +647,10 @@ TEST_F(FeldFrames, CompressedFramesAreReadAndKeptUntilTheirFieldIsTyped)
 // A compressed frame that cannot be read (a broken stream, a size that no
 // stream of its length can give): the reading goes on behind it and shows
 // the field empty. It is kept as it stands (a 2.4 one in 2.3 layout): a
-// write of another field keeps it, and every reader sees after it what it
-// saw before; a write of its own field is refused saying which frame, the
-// file stays as it was; the tag can still be removed.
+// write of another field keeps it as its field's only frame, and every
+// reader sees after it what it saw before; a write of its own field is
+// refused saying which frame, the file stays as it was; the tag can still
+// be removed.
 TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnField)
 {
     const Id3v2Frame titel = TextFrame("TIT2", "Alter Titel");
@@ -697,6 +698,7 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnFie
         const auto [neu, rest] = Teilen(jahr);
         EXPECT_EQ(rest, audio);
         EXPECT_TRUE(neu.contains(Frames23({Gepackt(titel, 3, fall.größe, fall.strom)})));
+        EXPECT_EQ(neu.count("TIT2"), 1) << "the title's frame stays its only one";
         // TagLib too sees what it saw before (the title where it ignores
         // the size claimed), and the year.
         const QString taglibVorher = TagLibLesen(vorher.back());
