@@ -922,11 +922,8 @@ TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
         const qint32 e = hauptIndex().EintragAnhängen(pfad, Lesen(pfad), 1);
         Öffnen({e});
         const QString grund = "Die Datei ist eine " + QString::fromUtf8(art) + ", keine MPEG-Audiodatei";
-        const auto meldung = [&](const QString& tag) {
-            return "Der " + tag + "-TAG der Datei '" + pfad + "' konnte nicht gespeichert werden.\n" + grund
-                 + ": andere Programme könnten sie mit einem " + tag + "-TAG nicht mehr lesen. (Fehler 22).";
-        };
-        const QString schreiben = meldung("ID3v2");
+        const QString schreiben = "Der ID3v2-TAG der Datei '" + pfad + "' konnte nicht gespeichert werden.\n" + grund
+                                + ": andere Programme könnten sie mit einem ID3v2-TAG nicht mehr lesen. (Fehler 22).";
         Klicken(f->optOptionen[1]);
         EXPECT_EQ(f->txtv2Titel->text(), mitTag ? "Alt" : "");
         Überschreiben(f->txtv2Titel, QStringLiteral("Neu"));
@@ -937,7 +934,7 @@ TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
         EXPECT_TRUE(meldungen.size() >= 2 && meldungen[1] == schreiben) << meldungen.join('|').toStdString();
         meldungen.clear();
         Klicken(f->cmdTAGSpeichern);
-        EXPECT_EQ(meldungen, QStringList{meldung("ID3v1")});
+        EXPECT_EQ(meldungen, QStringList{QString(schreiben).replace("ID3v2", "ID3v1")});
         EXPECT_EQ(DateiInhalt(pfad), vorher);
         meldungen.clear();
         ASSERT_EQ(f->cmdTAGEntfernenv2->isEnabled(), mitTag);

@@ -715,8 +715,8 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnFie
         EXPECT_EQ(Teilen(pfad), std::pair(QByteArray(), audio));
     }
     // A 2.4 tag's TYER that cannot be read stays beside the TDRC's 2.3 form.
-    const QString tyer = DateiSchreiben(ordner, "tyer.mp3", Id3v2Tag{.version = 4, .frames = {Gepackt(TextFrame("TYER", "1984"), 4, {}, kaputt),
-                                                                                             TextFrame("TDRC", "1985")}}.Bytes() + audio);
+    const Id3v2Tag mitTyer{.version = 4, .frames = {Gepackt(TextFrame("TYER", "1984"), 4, {}, kaputt), TextFrame("TDRC", "1985")}};
+    const QString tyer = DateiSchreiben(ordner, "tyer.mp3", mitTyer.Bytes() + audio);
     ASSERT_EQ(Werkzeug("tag-write", {tyer, "v2", "Mp3_ID3v2_Titel=Neu"}).code, 0);
     EXPECT_TRUE(Teilen(tyer).first.contains(Frames23({Gepackt(TextFrame("TYER", "1984"), 3, {}, kaputt)})));
     // mutagen sees what it saw before (the title where it ignores the

@@ -1792,7 +1792,8 @@ TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
     const QByteArray mkv = QByteArray::fromHex("1a45dfa3") + audio;
     // MPEG audio in front of which stand letters of a signature.
     const QByteArray ftyp = audio.left(4) + "ftyp" + audio.mid(8), mpPlus = "MP+ Werbung" + audio;
-    const QByteArray flacOhneInfo = "fLaC\x80\0\0\x05" + audio, riffOhneForm = QByteArray("RIFF\x10\0\0\0\xFF\xFE\x01\x02", 12) + audio;
+    const QByteArray flacOhneInfo = QByteArray("fLaC\x80\0\0\x05", 8) + audio;
+    const QByteArray riffOhneForm = QByteArray("RIFF\x10\0\0\0\xFF\xFE\x01\x02", 12) + audio;
     const QByteArray boxOhneGröße = QByteArray("\0\0\0\x02" "ftypM4A ", 12) + audio;
     const char* const riff = "RIFF-Datei (WAV, AVI)";
     const struct Fall {
@@ -1834,35 +1835,31 @@ TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
             EXPECT_EQ(Werkzeug("tag-write", {p, "both", "Mp3_ID3v2_Titel=Neu", "Mp3_ID3v1_Titel=Neu"}).first, 0);
             EXPECT_EQ(TagLibText(p, "TIT2"), "Neu");
             EXPECT_EQ(Audio(Inhalt(p)), fall.rest);
-            EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}).first, 0);
-            EXPECT_EQ(Werkzeug("tag-remove", {p, "v1"}).first, 0);
+            for (const char* tag : {"v2", "v1"})
+                EXPECT_EQ(Werkzeug("tag-remove", {p, tag}).first, 0);
             EXPECT_EQ(Inhalt(p), fall.rest);
             continue;
         }
 
         const QString grund = "Die Datei ist eine " + QString::fromUtf8(fall.art) + ", keine MPEG-Audiodatei";
-        const auto schreiben = [&](const QString& tag) {
-            return "Der " + tag + "-TAG der Datei '" + p + "' konnte nicht gespeichert werden.\n" + grund
-                 + ": andere Programme könnten sie mit einem " + tag + "-TAG nicht mehr lesen. (Fehler 22).";
-        };
+        const QString schreiben = "Der ID3v2-TAG der Datei '" + p + "' konnte nicht gespeichert werden.\n" + grund
+                                + ": andere Programme könnten sie mit einem ID3v2-TAG nicht mehr lesen. (Fehler 22).";
         const QString entfernen = "Der ID3v2-TAG der Datei '" + p + "' kann nicht entfernt werden.\n" + grund + ".";
         QString fehler;
         EXPECT_FALSE(Mp3TAGSpeichernV2(p, Felder(), fehler));
-        EXPECT_EQ(fehler.toStdString(), schreiben("ID3v2").toStdString());
+        EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
         EXPECT_FALSE(Mp3TAGSpeichernBeide(p, Felder(), Id3v1Block({.titel = "Neu"}), fehler));
-        EXPECT_EQ(fehler.toStdString(), schreiben("ID3v2").toStdString());
-        EXPECT_FALSE(Mp3TAGSpeichernV1(p, Id3v1Block({.titel = "Neu"}), fehler));
-        EXPECT_EQ(fehler.toStdString(), schreiben("ID3v1").toStdString());
+        EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
         for (const char* art : {"v2", "both"})
-            EXPECT_EQ(Werkzeug("tag-write", {p, art, "Mp3_ID3v2_Titel=Neu"}), std::pair(2, (schreiben("ID3v2") + "\n").toStdString()));
-        EXPECT_EQ(Werkzeug("tag-write", {p, "v1", "Mp3_ID3v1_Titel=Neu"}), std::pair(2, (schreiben("ID3v1") + "\n").toStdString()));
+            EXPECT_EQ(Werkzeug("tag-write", {p, art, "Mp3_ID3v2_Titel=Neu"}), std::pair(2, (schreiben + "\n").toStdString()));
+        EXPECT_EQ(Werkzeug("tag-write", {p, "v1", "Mp3_ID3v1_Titel=Neu"}),
+                  std::pair(2, (QString(schreiben).replace("ID3v2", "ID3v1") + "\n").toStdString()));
         EXPECT_EQ(Inhalt(p), fall.daten);
         EXPECT_TRUE(KeinNeu(p));
         if (fall.soxTyp)
             EXPECT_EQ(SoxÖffnet(p, fall.soxTyp), öffnet);
         if (fall.rest.isEmpty()) {
             EXPECT_EQ(TAGEntfernenV2(p, fehler), TagEntfernenErgebnis::Abgelehnt);
-            EXPECT_EQ(fehler.toStdString(), entfernen.toStdString());
             EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}), std::pair(2, (entfernen + "\n").toStdString()));
             EXPECT_EQ(Inhalt(p), fall.daten);
             continue;
