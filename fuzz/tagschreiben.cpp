@@ -4,14 +4,15 @@
 // bit 2 other bytes in front of it, bits 3-7 the field changed (0-17, or
 // 18-31 for a field emptied). Audio frames follow. The file is written with
 // the changed record (for every fifth input with an ID3v1 block too, as one
-// save) and read again: a failed write leaves the file as it was; a
-// successful one leaves a 2.3 tag at byte 0 whose fields are the ones
-// written, every frame kept from the old tag (but those of size 0, which
-// hold nothing), and every byte that is not the old tag behind it (then the
-// block). A write in place changes bytes of one
-// 4 KiB block only and leaves every kept frame where it stood, also when it
-// is stopped behind its write (as by a kill, for every third input). ASan
-// and UBSan watch every read and write.
+// save; for every seventh other one the block alone) and read again: a
+// failed write leaves the file as it was; the block alone is appended and
+// changes nothing else; a successful write of the tag leaves a 2.3 tag at
+// byte 0 whose fields are the ones written, every frame kept from the old
+// tag (but those of size 0, which hold nothing), and every byte that is not
+// the old tag behind it (then the block). A write in place changes bytes of
+// one 4 KiB block only and leaves every kept frame where it stood, also
+// when it is stopped behind its write (as by a kill, for every third
+// input). ASan and UBSan watch every read and write.
 #include "core/Einstellungen.h"
 #include "core/SichereDatei.h"
 #include "media/Id3v2Lesen.h"
@@ -173,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every third input is stopped behind its first write in place.
     const bool anhalten = size % 3 == 0;
     const bool beide = size % 5 == 0;
+    const bool nurV1 = !beide && size % 7 == 0;
     QByteArray block = QByteArray("TAG", 3) + QByteArray::number(qulonglong(size)).leftJustified(125, '\0');
     if (anhalten)
         SichereDatei::TestHaken([](SichereDatei::Schritt s) {
@@ -182,7 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString fehler;
     bool ok = false, angehalten = false;
     try {
-        ok = beide ? Mp3TAGSpeichernBeide(pfad, m, block, fehler) : Mp3TAGSpeichernV2(pfad, m, fehler);
+        ok = beide   ? Mp3TAGSpeichernBeide(pfad, m, block, fehler)
+           : nurV1 ? Mp3TAGSpeichernV1(pfad, block, fehler)
+                   : Mp3TAGSpeichernV2(pfad, m, fehler);
     } catch (const Halt&) {
         angehalten = true;
     }
@@ -203,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     const auto geht = [&](const QByteArray& f) { return datumGeht(f) || f.size() == (v22 ? 6 : 10); };
     // In place a kept frame stands where the same bytes stood before: none
-    // of its bytes was written.
-    if ((ok && anOrt) || angehalten)
+    // of its bytes was written. (The block alone changes no byte in front.)
+    if (((ok && anOrt) || angehalten) && !nurV1)
         for (const QByteArray& f : gehalten) {
             if (geht(f))
                 continue;
@@ -216,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     if (angehalten) {
         // The ID3v1 block of both tags may be appended in place as well.
-        const QByteArray ohneBlock = beide && neu.size() == datei.size() + 128 && neu.endsWith(block) ? neu.chopped(128) : neu;
+        const QByteArray ohneBlock = (beide || nurV1) && neu.size() == datei.size() + 128 && neu.endsWith(block) ? neu.chopped(128) : neu;
         if (!anOrt || ohneBlock.size() != datei.size() || ohneBlock.mid(fund.ende()) != datei.mid(fund.ende()))
             Scheitern("a stopped write changed more than the tag");
         return 0;
@@ -236,6 +240,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Scheitern("a failed write changed the file");
         if (fehler.isEmpty())
             Scheitern("a failure without a message");
+        return 0;
+    }
+    if (nurV1) {
+        if (neu != datei + block)
+            Scheitern("an ID3v1 write changed more than the end of the file");
         return 0;
     }
 

@@ -1115,7 +1115,10 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
                     e.unlesbarZuGroß[size_t(von)] = status == Entpackt::ZuGroß;
                 }
                 lesbar = false;
-                if (!sammeln && feld >= 0 && feld != kZähler && feld != kKommentar && feld != kLink) {
+                // A 2.4 tag's year is its TDRC, which takes the year's
+                // frames: a TYER beside it stays a frame of its own.
+                if (!sammeln && feld >= 0 && feld != kZähler && feld != kKommentar && feld != kLink
+                    && !(haupt == 4 && feld == kJahr)) {
                     e.feldFrames[size_t(feld)] += form23(f, &*vorher);
                     gelesen[size_t(feld)] = true;
                     continue;
@@ -1220,7 +1223,8 @@ Id3v2Ergebnis Id3v2LesenMit(QByteArrayView tag, bool sammeln, const std::array<b
         return Id3v2LesenMit(tag, sammeln, {aufgeben[0] || felderBudget.erschöpft, aufgeben[1] || budget.erschöpft});
     if (haupt == 4)
         Nach23Übertragen(e, datum, datumFrame, kandidaten);
-    if (!daten23Stellen.empty() && !gelesen[kJahr]) {
+    // A TYER of size 0 carries no year (and a write drops it).
+    if (!daten23Stellen.empty() && (!gelesen[kJahr] || (e.feldFrames[kJahr].isEmpty() && e.unlesbar[kJahr].isEmpty()))) {
         daten23.removeAll(QString());
         e.felder[kJahr] = daten23.join(Id3v2WerteFuge());
         e.texte[kJahr] = e.felder[kJahr];

@@ -7,6 +7,7 @@
 #include "core/Standardwerte.h"
 #include "media/Id3v2Lesen.h"
 #include "media/MedienDatei.h"
+#include "media/MpegKopf.h"
 #include "platform/Schreibzugriff.h"
 
 #include <QFile>
@@ -165,54 +166,109 @@ qint64 FolgendeTagsEnde(MedienDatei& datei, qint64 ende)
     }
 }
 
+// Whether `n` bytes of `b` from `ab` on are printable ASCII (a chunk's or
+// brand's four letters).
+bool Druckbar(QByteArrayView b, qsizetype ab, qsizetype n)
+{
+    return b.size() >= ab + n && std::all_of(b.begin() + ab, b.begin() + ab + n, [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+quint32 Be(QByteArrayView b, qsizetype ab, int n)
+{
+    quint32 w = 0;
+    for (int i = 0; i < n; ++i)
+        w = w << 8 | quint8(b[ab + i]);
+    return w;
+}
+quint32 Le(QByteArrayView b, qsizetype ab, int n)
+{
+    quint32 w = 0;
+    for (int i = n - 1; i >= 0; --i)
+        w = w << 8 | quint8(b[ab + i]);
+    return w;
+}
+
 // The kind of file another container's signature at the start of `b` makes
 // it; null for none. Such a file is no MPEG audio: its readers expect the
-// signature at its first byte and refuse it behind an ID3v2 tag.
+// signature at its first byte and refuse it behind an ID3v2 tag. A
+// signature counts only with the header its container puts around it (a
+// few letters can stand anywhere in other data).
 const char* FremdesFormat(QByteArrayView b)
 {
-    static const std::pair<QByteArrayView, const char*> signaturen[] = {
-        {"RIFF", "RIFF-Datei (WAV, AVI)"},
-        {"RIFX", "RIFF-Datei (WAV, AVI)"},
-        {"RF64", "WAV-Datei"},
-        {"BW64", "WAV-Datei"},
-        {"FORM", "AIFF-Datei"},
-        {"FRM8", "DSDIFF-Datei"},
-        {"DSD ", "DSF-Datei"},
-        {"fLaC", "FLAC-Datei"},
-        {"OggS", "Ogg-Datei"},
-        {"MAC ", "Monkey's-Audio-Datei"},
-        {"wvpk", "WavPack-Datei"},
-        {"MPCK", "Musepack-Datei"},
-        {"MP+", "Musepack-Datei"},
-        {"TTA1", "TTA-Datei"},
-        {"OFR ", "OptimFROG-Datei"},
-        {"caff", "CAF-Datei"},
-        {".snd", "AU-Datei"},
-        {QByteArrayView("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16), "ASF-Datei (WMA, WMV)"},
-        {QByteArrayView("\x1A\x45\xDF\xA3", 4), "Matroska-Datei (MKA, MKV, WebM)"},
+    using Prüfung = bool (*)(QByteArrayView);
+    static const struct {
+        QByteArrayView signatur;
+        const char* name;
+        qsizetype mindestens; // bytes the check below reads
+        Prüfung plausibel;
+    } signaturen[] = {
+        {"RIFF", "RIFF-Datei (WAV, AVI)", 12, [](QByteArrayView b) { return Druckbar(b, 8, 4); }},
+        {"RIFX", "RIFF-Datei (WAV, AVI)", 12, [](QByteArrayView b) { return Druckbar(b, 8, 4); }},
+        {"RF64", "WAV-Datei", 12, [](QByteArrayView b) { return Druckbar(b, 8, 4); }},
+        {"BW64", "WAV-Datei", 12, [](QByteArrayView b) { return Druckbar(b, 8, 4); }},
+        {"FORM", "AIFF-Datei", 12, [](QByteArrayView b) { return Druckbar(b, 8, 4); }},
+        {"FRM8", "DSDIFF-Datei", 16, [](QByteArrayView b) { return b.sliced(12, 4) == "DSD "; }},
+        {"DSD ", "DSF-Datei", 12, [](QByteArrayView b) { return Le(b, 4, 4) == 28 && Le(b, 8, 4) == 0; }},
+        // The stream's first metadata block is its STREAMINFO of 34 bytes.
+        {"fLaC", "FLAC-Datei", 8, [](QByteArrayView b) { return (quint8(b[4]) & 0x7F) == 0 && Be(b, 5, 3) == 34; }},
+        {"OggS", "Ogg-Datei", 6, [](QByteArrayView b) { return b[4] == 0 && (quint8(b[5]) & ~7u) == 0; }},
+        {"MAC ", "Monkey's-Audio-Datei", 6, [](QByteArrayView b) { return Le(b, 4, 2) >= 3000 && Le(b, 4, 2) < 5000; }},
+        {"wvpk", "WavPack-Datei", 10, [](QByteArrayView b) { return Le(b, 8, 2) >= 0x402 && Le(b, 8, 2) <= 0x410; }},
+        {"MPCK", "Musepack-Datei", 6, [](QByteArrayView b) { return b[4] >= 'A' && b[4] <= 'Z' && b[5] >= 'A' && b[5] <= 'Z'; }},
+        // Stream version 7 in the low bits.
+        {"MP+", "Musepack-Datei", 4, [](QByteArrayView b) { return (quint8(b[3]) & 0x0F) == 7; }},
+        {"TTA1", "TTA-Datei", 8, [](QByteArrayView b) { return Le(b, 4, 2) >= 1 && Le(b, 4, 2) <= 2 && Le(b, 6, 2) > 0; }},
+        {"OFR ", "OptimFROG-Datei", 8, [](QByteArrayView b) { return Le(b, 4, 4) >= 12 && Le(b, 4, 4) <= 4096; }},
+        {"caff", "CAF-Datei", 8, [](QByteArrayView b) { return Be(b, 4, 2) == 1 && Be(b, 6, 2) == 0; }},
+        {".snd", "AU-Datei", 16, [](QByteArrayView b) { return Be(b, 4, 4) >= 24 && Be(b, 12, 4) >= 1 && Be(b, 12, 4) <= 27; }},
+        {QByteArrayView("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16), "ASF-Datei (WMA, WMV)", 16,
+         [](QByteArrayView) { return true; }},
+        // The EBML header's size follows as a variable-length number.
+        {QByteArrayView("\x1A\x45\xDF\xA3", 4), "Matroska-Datei (MKA, MKV, WebM)", 5, [](QByteArrayView b) { return b[4] != 0; }},
     };
-    for (const auto& [signatur, name] : signaturen)
-        if (b.startsWith(signatur))
-            return name;
-    if (b.size() >= 8 && b.sliced(4, 4) == "ftyp")
+    for (const auto& s : signaturen)
+        if (b.startsWith(s.signatur) && b.size() >= s.mindestens && s.plausibel(b))
+            return s.name;
+    // The file type box: its size, then a brand of four letters and the
+    // compatible brands, four bytes each.
+    if (b.size() >= 12 && b.sliced(4, 4) == "ftyp" && Be(b, 0, 4) >= 16 && Be(b, 0, 4) <= 4096 && Be(b, 0, 4) % 4 == 0
+        && Druckbar(b, 8, 4))
         return "MP4-Datei";
     return nullptr;
 }
 
-// Why no ID3v2 tag goes into the file, nor one out of it: what its content
-// (behind the tags at its start and zero bytes a tagger left there) is
-// when it is another container's, a sentence without its full stop; none
-// when it may be MPEG audio.
-std::optional<QString> FremderBehälter(MedienDatei& datei, const AlterTag& alt)
+// Another container's content behind the tags at a file's start: why no tag
+// goes into the file (a sentence without its full stop) and where that
+// content begins.
+struct FremderInhalt {
+    QString grund;
+    qint64 ab = 0;
+};
+
+// What the file's content (behind the tags at its start and zero bytes a
+// tagger left there) is when it is another container's; none when it may
+// be MPEG audio. A content that begins with a frame header is MPEG audio,
+// whatever its later bytes hold.
+std::optional<FremderInhalt> FremderBehälter(MedienDatei& datei, const AlterTag& alt)
 {
-    const qint64 ab = alt.fund.position == 0 ? FolgendeTagsEnde(datei, alt.fund.ende()) : 0;
-    QByteArrayView b = datei.Lesen(ab, 4096);
-    const char* name = FremdesFormat(b);
-    while (!name && !b.isEmpty() && b.front() == 0)
-        name = FremdesFormat(b = b.sliced(1));
-    if (name)
-        return QStringLiteral("Die Datei ist eine %1, keine MPEG-Audiodatei").arg(QString::fromUtf8(name));
-    return std::nullopt;
+    qint64 ab = alt.fund.position == 0 ? FolgendeTagsEnde(datei, alt.fund.ende()) : 0;
+    for (QByteArrayView b = datei.Lesen(ab, 4096);; b = b.sliced(1), ++ab) {
+        if (MpegKopfLesen(b))
+            return std::nullopt;
+        if (const char* name = FremdesFormat(b))
+            return FremderInhalt{QStringLiteral("Die Datei ist eine %1, keine MPEG-Audiodatei").arg(QString::fromUtf8(name)), ab};
+        if (b.isEmpty() || b.front() != 0)
+            return std::nullopt;
+    }
+}
+
+// Why no tag of the kind `tag` is written into the file; none when it may be.
+std::optional<Fehler> InFremdenBehälter(MedienDatei& datei, const AlterTag& alt, const char* tag)
+{
+    const std::optional<FremderInhalt> fremd = FremderBehälter(datei, alt);
+    if (!fremd)
+        return std::nullopt;
+    return Fehler{EINVAL, fremd->grund + QStringLiteral(": andere Programme könnten sie mit einem %1-TAG nicht mehr lesen.")
+                                             .arg(QLatin1String(tag))};
 }
 
 // Copies [von, bis) of the file into the new file.
@@ -867,9 +923,8 @@ bool V2Planen(MedienDatei& datei, const QString& pfad, V2Plan& p, QString& fehle
                + PfadText(pfad) + QStringLiteral(" konnte nicht entfernt werden.") + kLF + GrundText(f);
         return false;
     }
-    if (const std::optional<QString> fremd = FremderBehälter(datei, alt)) {
-        fehler = V2Meldung(pfad, {EINVAL, *fremd + QStringLiteral(": andere Programme könnten sie mit einem ID3v2-TAG nicht "
-                                                                  "mehr lesen.")});
+    if (const std::optional<Fehler> fremd = InFremdenBehälter(datei, alt, "ID3v2")) {
+        fehler = V2Meldung(pfad, *fremd);
         return false;
     }
     const int haupt = alt.fund.kopf.haupt;
@@ -1050,6 +1105,18 @@ bool TagsSpeichern(const QString& pfad, const MedienInfo* v2, const QByteArray* 
     plan.m = v2;
     if (v2 && !V2Planen(datei, pfad, plan, fehler))
         return false;
+    // A block behind another container's content breaks it as a tag in
+    // front would (a FLAC stream, a WAV file's RIFF size).
+    if (!v2) {
+        AlterTag alt;
+        Fehler f;
+        if (!AltenTagFinden(datei, alt, f, false))
+            alt = AlterTag();
+        if (const std::optional<Fehler> fremd = InFremdenBehälter(datei, alt, "ID3v1")) {
+            fehler = V1Meldung(pfad, *fremd);
+            return false;
+        }
+    }
     // The old block counts only behind the ID3v2 tag.
     const bool hatV1 = v1 && !datei.Id3v1Block().isEmpty() && datei.Länge() - 128 >= plan.alt.fund.ende();
     // What the old tags are was read here too: a failed read is no answer.
@@ -1246,19 +1313,21 @@ TagEntfernenErgebnis TAGEntfernenV2(const QString& strDatei, QString& strMeldung
         strMeldung = NichtAbgeschlossen("ID3v2", strDatei, f);
         return TagEntfernenErgebnis::Fehlgeschlagen;
     }
-    const std::optional<QString> fremd = FremderBehälter(datei, alt);
+    const std::optional<FremderInhalt> fremd = FremderBehälter(datei, alt);
     if (datei.LeseFehler() != 0) {
         strMeldung = NichtAbgeschlossen("ID3v2", strDatei, LeseFehler(datei.LeseFehler()));
         return TagEntfernenErgebnis::Fehlgeschlagen;
     }
-    if (fremd) {
-        strMeldung = KannNicht("ID3v2", strDatei) + *fremd + QLatin1Char('.');
+    // Only tags in front of another container's content go, which gives
+    // the container back as it was made; one inside it is its own.
+    if (fremd && alt.fund.position != 0) {
+        strMeldung = KannNicht("ID3v2", strDatei) + fremd->grund + QLatin1Char('.');
         return TagEntfernenErgebnis::Abgelehnt;
     }
     if (alt.fund.position < 0) {
         strMeldung = KannNicht("ID3v2", strDatei) + QStringLiteral("Diese enthält keinen ID3v2-TAG.");
         return TagEntfernenErgebnis::Abgelehnt;
     }
-    return OhneBereichSpeichern(datei, strDatei, alt.fund.position, FolgendeTagsEnde(datei, alt.fund.ende()), "ID3v2",
-                                "konnte nicht erstellt werden.", strMeldung);
+    return OhneBereichSpeichern(datei, strDatei, alt.fund.position, fremd ? fremd->ab : FolgendeTagsEnde(datei, alt.fund.ende()),
+                                "ID3v2", "konnte nicht erstellt werden.", strMeldung);
 }

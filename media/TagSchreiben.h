@@ -34,8 +34,9 @@
 // without the content that cannot be unpacked), an old tag not read to its
 // end, or a changed field one of whose frames cannot be unpacked, refuses
 // the write. So does a file whose content behind its tags is another
-// container's (RIFF, FLAC, Ogg, MP4, ...): no ID3v2 tag is written into
-// it, nor one taken out.
+// container's (RIFF, FLAC, Ogg, MP4, ...; a content beginning with an MPEG
+// frame header is none): no tag of either kind is written into it; the
+// tags in front of it can be removed, which gives the container back.
 
 #include "core/MedienInfo.h"
 #include "media/MedienInfosLesen.h"

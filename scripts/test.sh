@@ -28,12 +28,14 @@ esac
 # index file's type; strace makes real faults in tool processes; mutagen
 # writes ID3v2.4 tags as other taggers do; FAT and exFAT images are mounted
 # through FUSE; acl and attr give files ACLs and extended attributes; sox
-# makes WAV and FLAC files and says whether it still opens them; mpv with its
-# MPRIS plugin and audacious are real players on the test's session bus; mpv
-# and VLC open the program's playlists as users' players do.
+# makes WAV and FLAC files and says whether it still opens them, flac
+# encodes and tests FLAC streams; mpv with its MPRIS plugin and audacious are
+# real players on the test's session bus; mpv and VLC open the program's
+# playlists as users' players do.
 kalvero_install "${KALVERO_PACKAGES[@]}" libgtest-dev libgmock-dev libtag1-dev dbus \
     desktop-file-utils shared-mime-info libxml2-utils strace python3-mutagen \
-    fuse3 fusefat dosfstools exfat-fuse exfatprogs acl attr sox mpv mpv-mpris audacious vlc-bin vlc-plugin-base
+    fuse3 fusefat dosfstools exfat-fuse exfatprogs acl attr sox flac mpv mpv-mpris audacious \
+    vlc-bin vlc-plugin-base
 kalvero_build "$ordner" "${optionen[@]}"
 export QT_QPA_PLATFORM=offscreen
 cd "$ordner"

@@ -901,9 +901,9 @@ TEST_F(Mp3TagEditor, TypedSlashesAreSavedAsTyped)
 }
 
 // A WAV or FLAC file made by sox and named ".mp3", the FLAC file also behind
-// an ID3v2 tag: saving its ID3v2 page, both pages at once or removing its
-// ID3v2 tag is refused with the reason, and the file stays as it is, one sox
-// still opens.
+// an ID3v2 tag: saving its ID3v2 page, its ID3v1 page or both at once is
+// refused with the reason, and the file stays as it is, one sox still
+// opens; removing the ID3v2 tag gives back the FLAC file as sox made it.
 TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
 {
     using testhilfe::SoxMachen, testhilfe::SoxÖffnet;
@@ -916,8 +916,9 @@ TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
         NeuerIndex();
         const QString pfad = ordner.filePath(QStringLiteral("klang-%1-%2.mp3").arg(typ).arg(mitTag));
         ASSERT_TRUE(SoxMachen(pfad, typ));
+        const QByteArray roh = DateiInhalt(pfad);
         if (mitTag)
-            DateiSchreiben(ordner, QFileInfo(pfad).fileName(), tag + DateiInhalt(pfad));
+            DateiSchreiben(ordner, QFileInfo(pfad).fileName(), tag + roh);
         const QByteArray vorher = DateiInhalt(pfad);
         ASSERT_TRUE(SoxÖffnet(pfad, typ));
         const qint32 e = hauptIndex().EintragAnhängen(pfad, Lesen(pfad), 1);
@@ -934,13 +935,16 @@ TEST_F(Mp3TagEditor, AWavOrFlacFileNamedMp3GetsNoTagWrittenIntoIt)
         Klicken(f->cmdTAGSpeichernAlles);
         EXPECT_TRUE(meldungen.size() >= 2 && meldungen[1] == schreiben) << meldungen.join('|').toStdString();
         meldungen.clear();
+        Klicken(f->cmdTAGSpeichern);
+        EXPECT_EQ(meldungen, QStringList{QString(schreiben).replace("ID3v2", "ID3v1")});
+        EXPECT_EQ(DateiInhalt(pfad), vorher);
+        meldungen.clear();
         ASSERT_EQ(f->cmdTAGEntfernenv2->isEnabled(), mitTag);
         if (mitTag) {
             Klicken(f->cmdTAGEntfernenv2);
-            EXPECT_EQ(meldungen, (QStringList{"Möchten Sie den ID3v2-TAG entfernen?",
-                                              "Der ID3v2-TAG der Datei '" + pfad + "' kann nicht entfernt werden.\n" + grund + "."}));
+            EXPECT_EQ(meldungen, QStringList{"Möchten Sie den ID3v2-TAG entfernen?"});
         }
-        EXPECT_EQ(DateiInhalt(pfad), vorher);
+        EXPECT_EQ(DateiInhalt(pfad), roh);
         EXPECT_TRUE(SoxÖffnet(pfad, typ));
         f->hide();
     }

@@ -132,6 +132,7 @@ std::vector<Fall> Fälle()
     f.push_back({"lyrics3 v2 and id3v1", cbr + Lyrics3v2(groß.left(90000)) + V1(), 128, 52, 0, TagLibLeser, 1995});
     f.push_back({"lyrics3 v1 and id3v1", cbr + Lyrics3v1(groß.left(5100)) + V1(), 128, 52, 0, TagLibLeser, 1995});
     f.push_back({"lyrics3 v2, ape and id3v1", cbr + Lyrics3v2(groß.left(9000)) + ApeTag(groß, true) + V1(), 128, 52, 0, TagLibLeser, 1995});
+    f.push_back({"ape, lyrics3 v2 and id3v1", cbr + ApeTag(groß, true) + Lyrics3v2(groß.left(9000)) + V1(), 128, 52, 0, Keiner, 1995});
     // An APE footer claiming more than the file holds is not taken.
     QByteArray falsch = ApeTag("x", false);
     falsch.replace(falsch.size() - 20, 4, Le32(50000000));
@@ -148,16 +149,23 @@ std::vector<Fall> Fälle()
     f.push_back({"xing with implausible byte count", XingFrame(f128, 600, 1) + vbr + V1(), 192, 15, 0, Keiner});
     // Ten frames cannot hold 375 KB: the frames in the first 128 KiB tell.
     f.push_back({"xing with a frame count far too small", XingFrame(f128, 10, std::nullopt) + vbr, 191, 0, 0, Keiner});
+    // In a short file the Xing frame's own bytes weigh: the average leaves them out.
+    const QByteArray kurz = Wechselnd(30);
+    f.push_back({"short xing with byte count", XingFrame(f128, 30, quint32(l128 + kurz.size())) + kurz, 192, 0, 0, Keiner, 30});
+    f.push_back({"short xing without byte count", XingFrame(f128, 30, std::nullopt) + kurz + V1(), 192, 0, 0, Keiner, 30});
 
     // Cut short: the rate of what is there, the duration the header gives.
     const QByteArray ganz = XingFrame(f128, 600, vbrBytes) + vbr;
-    f.push_back({"xing cut to a tenth", ganz.left(ganz.size() / 10), 192, 15});
+    f.push_back({"xing cut to a tenth", ganz.left(ganz.size() / 10), 192, 15, 0, Beide, 600});
     f.push_back({"xing cut in the second frame", ganz.left(l128 + 300), 192, 15});
     QByteArray hoch;
     for (int i = 0; i < 200; ++i)
         hoch.append(Rate(i % 2 ? 256 : 320).Bytes());
     // 3000 frames promised, 200 there (a tag behind them); the readers take the Xing frame's rate.
-    f.push_back({"xing without byte count cut", XingFrame(f128, 3000, std::nullopt) + hoch.left(hoch.size() - 99) + V1(), 288, 78, 0, Keiner});
+    f.push_back({"xing without byte count cut", XingFrame(f128, 3000, std::nullopt) + hoch.left(hoch.size() - 99) + V1(), 288, 78, 0, Keiner, 3000});
+    // Cut at a frame's end: the last frame counts, (320 + 32) / 2 kbit/s.
+    f.push_back({"xing without byte count cut behind a frame", XingFrame(f128, 3000, std::nullopt) + Rate(320).Bytes() + Rate(32).Bytes() + V1(),
+                 176, 78, 0, Keiner, 3000});
     // TagLib takes no frame without a second one.
     f.push_back({"xing without byte count, nothing behind", XingFrame(f128, 3000, std::nullopt), 128, 78, 0, Mutagen});
     QByteArray vbri;

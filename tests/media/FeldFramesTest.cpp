@@ -284,6 +284,8 @@ TEST_F(FeldFrames, TheYearOfEitherDateFrameAndATypedYearIsTheOnlyOne)
         {"tyer tdat time", 3, {TextFrame("TYER", "1981"), TextFrame("TDAT", "0105"), TextFrame("TIME", "1234")}, "1981",
          "TDAT=0105 TIME=1234 TIT2=Neu TXXX=Platte TYER=1981 ; TDRC=1981-05-01 12:34:00", 1981},
         {"tyer in 2.4", 4, {TextFrame("TYER", "1981")}, "1981", "TIT2=Neu TXXX=Platte TYER=1981 ; TDRC=1981", 1981},
+        // A TYER of size 0 holds no year (and goes with a write).
+        {"leerer tyer und tdrc", 3, {TextFrame("TDRC", "1985"), RohFrame("TYER", {})}, "1985", "TDRC=1985 TIT2=Neu TXXX=Platte ; TDRC=1985", 1985},
     };
     QStringList titelDateien, jahrDateien;
     for (const Fall& fall : fälle) {
@@ -309,7 +311,7 @@ TEST_F(FeldFrames, TheYearOfEitherDateFrameAndATypedYearIsTheOnlyOne)
             EXPECT_TRUE(neu.contains(Frames23({andere})));
             if (!jahrTippen && fall.version == 3)
                 for (const Id3v2Frame& f : fall.frames)
-                    EXPECT_TRUE(neu.contains(Frames23({f}))) << f.id.toStdString();
+                    EXPECT_EQ(neu.contains(Frames23({f})), !f.daten.isEmpty()) << f.id.toStdString();
             EXPECT_EQ(TagLibLesen(pfad).section(';', 4).toInt(), jahrTippen ? 2005 : fall.taglibTitel);
             ASSERT_TRUE(Mp3TAGLesenV2(pfad, m, 102400));
             EXPECT_EQ(m.Mp3_ID3v2_Jahr.toStdString(), jahrTippen ? "2005" : fall.jahr);
@@ -648,9 +650,10 @@ TEST_F(FeldFrames, CompressedFramesAreReadAndKeptUntilTheirFieldIsTyped)
 // A compressed frame that cannot be read (a broken stream, a size that no
 // stream of its length can give): the reading goes on behind it and shows
 // the field empty. It is kept as it stands (a 2.4 one in 2.3 layout): a
-// write of another field keeps it, and every reader sees after it what it
-// saw before; a write of its own field is refused saying which frame, the
-// file stays as it was; the tag can still be removed.
+// write of another field keeps it as its field's only frame, and every
+// reader sees after it what it saw before; a write of its own field is
+// refused saying which frame, the file stays as it was; the tag can still
+// be removed.
 TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnField)
 {
     const Id3v2Frame titel = TextFrame("TIT2", "Alter Titel");
@@ -698,6 +701,7 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnFie
         const auto [neu, rest] = Teilen(jahr);
         EXPECT_EQ(rest, audio);
         EXPECT_TRUE(neu.contains(Frames23({Gepackt(titel, 3, fall.größe, fall.strom)})));
+        EXPECT_EQ(neu.count("TIT2"), 1) << "the title's frame stays its only one";
         // TagLib too sees what it saw before (the title where it ignores
         // the size claimed), and the year.
         const QString taglibVorher = TagLibLesen(vorher.back());
@@ -711,6 +715,11 @@ TEST_F(FeldFrames, ACompressedFrameThatCannotBeReadIsKeptAndRefusesOnlyItsOwnFie
         EXPECT_EQ(Werkzeug("tag-remove", {pfad, "v2"}).code, 0);
         EXPECT_EQ(Teilen(pfad), std::pair(QByteArray(), audio));
     }
+    // A 2.4 tag's TYER that cannot be read stays beside the TDRC's 2.3 form.
+    const Id3v2Tag mitTyer{.version = 4, .frames = {Gepackt(TextFrame("TYER", "1984"), 4, {}, kaputt), TextFrame("TDRC", "1985")}};
+    const QString tyer = DateiSchreiben(ordner, "tyer.mp3", mitTyer.Bytes() + audio);
+    ASSERT_EQ(Werkzeug("tag-write", {tyer, "v2", "Mp3_ID3v2_Titel=Neu"}).code, 0);
+    EXPECT_TRUE(Teilen(tyer).first.contains(Frames23({Gepackt(TextFrame("TYER", "1984"), 3, {}, kaputt)})));
     // mutagen sees what it saw before (the title where it ignores the
     // size claimed), and the year.
     const QStringList davor = Mutagen(python, vorher), danach = Mutagen(python, nachher);

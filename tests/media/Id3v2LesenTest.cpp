@@ -268,6 +268,12 @@ TEST(Id3v2Lesen, CompressedFrames)
         // The walk goes on behind it: the frame is kept as it stands.
         EXPECT_TRUE(e.framesGelesen);
     }
+    // A second frame of its id behind one that cannot be unpacked joins it as the field's frames.
+    const Id3v2Frame zweiter = TextFrame("TIT2", QStringLiteral("zwei"));
+    const QByteArray beide = Id3v2Tag{.frames = {fälle[4].frame, zweiter}}.Bytes();
+    const Id3v2Ergebnis e = Id3v2Lesen(beide, false);
+    EXPECT_EQ(e.felder[kTitel], "zwei");
+    EXPECT_EQ(e.feldFrames[kTitel], beide.mid(10));
 }
 
 TEST(Id3v2Lesen, RawFramesAndPadding)

@@ -1765,14 +1765,17 @@ TEST_F(TagSchreiben, TheTagWriteToolSavesBothOrNeither)
     }
 }
 
-// A WAV, FLAC, AIFF or Ogg file made by sox, or another container's file,
-// named ".mp3", with or without ID3v2 tags in front: no tag is written into
-// it nor taken out of it, by the writers and by the tools as processes, and
-// the message says why; the file stays byte for byte, sox opens it as
-// before, and its tag is read as before.
+// A WAV, FLAC, AIFF or Ogg file made by sox or flac, or another
+// container's file, named ".mp3", with or without ID3v2 tags in front: no
+// tag of either kind is written into it, by the writers and by the tools as
+// processes, and the message says why; the file stays byte for byte, sox
+// opens it as before. Its tags in front are removed, which gives back the
+// container as it was made: sox opens it, flac tests it. A content that
+// begins with an MPEG frame, or whose signature lacks its container's
+// header, is MPEG audio: both tags go in and out again, the audio stays.
 TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
 {
-    using testhilfe::SoxDa, testhilfe::SoxMachen, testhilfe::SoxÖffnet;
+    using testhilfe::SoxDa, testhilfe::SoxMachen, testhilfe::SoxÖffnet, testhilfe::FlacTestet;
     if (!SoxDa())
         GTEST_SKIP() << "sox is not installed";
     const auto sox = [&](const char* typ) {
@@ -1781,28 +1784,43 @@ TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
         return Inhalt(p);
     };
     const QByteArray wav = sox("wav"), flac = sox("flac"), aiff = sox("aiff"), ogg = sox("ogg");
+    ASSERT_TRUE(testhilfe::FlacMachen(ordner.filePath("roh.wav"), ordner.filePath("von-flac.flac")));
+    const QByteArray vonFlac = Inhalt(ordner.filePath("von-flac.flac"));
     const QByteArray tag = Id3v2Tag{.frames = {TextFrame("TIT2", QStringLiteral("Alt"))}, .padding = 20}.Bytes();
     const QByteArray zweiter = Id3v2Tag{.version = 4, .frames = {TextFrame("TALB", QStringLiteral("Album"))}}.Bytes();
     const QByteArray id3Chunk = "id3 " + QByteArray::fromHex("1a000000") + Id3v2Tag{.frames = {TextFrame("TIT2", QStringLiteral("C"))}}.Bytes();
+    const QByteArray mkv = QByteArray::fromHex("1a45dfa3") + audio;
+    // MPEG audio in front of which stand letters of a signature.
+    const QByteArray ftyp = audio.left(4) + "ftyp" + audio.mid(8), mpPlus = "MP+ Werbung" + audio;
+    const QByteArray flacOhneInfo = QByteArray("fLaC\x80\0\0\x05", 8) + audio;
+    const QByteArray riffOhneForm = QByteArray("RIFF\x10\0\0\0\xFF\xFE\x01\x02", 12) + audio;
+    const QByteArray boxOhneGröße = QByteArray("\0\0\0\x02" "ftypM4A ", 12) + audio;
     const char* const riff = "RIFF-Datei (WAV, AVI)";
     const struct Fall {
         const char* was;
         QByteArray daten;
         const char* soxTyp; // what sox opens it as; null: not a sound of sox
-        const char* art;
+        const char* art;    // null: MPEG audio
+        QByteArray rest;    // what the removal of its ID3v2 tags leaves; empty: it has none
     } fälle[] = {
         {"wav", wav, "wav", riff},
         {"wav with an id3 chunk", wav + id3Chunk, "wav", riff},
-        {"wav behind a tag and zeros", tag + QByteArray(300, '\0') + wav, nullptr, riff},
+        {"wav behind a tag and zeros", tag + QByteArray(300, '\0') + wav, "wav", riff, wav},
         {"flac", flac, "flac", "FLAC-Datei"},
-        {"flac behind a tag", tag + flac, "flac", "FLAC-Datei"},
-        {"flac behind two tags", tag + zweiter + flac, "flac", "FLAC-Datei"},
+        {"flac behind a tag", tag + flac, "flac", "FLAC-Datei", flac},
+        {"flac behind two tags", tag + zweiter + flac, "flac", "FLAC-Datei", flac},
+        {"flac made by flac behind a tag", tag + vonFlac, "flac", "FLAC-Datei", vonFlac},
         {"aiff", aiff, "aiff", "AIFF-Datei"},
         {"ogg", ogg, "ogg", "Ogg-Datei"},
         {"rifx", "RIFX" + wav.mid(4), nullptr, riff},
         {"mp4", QByteArray("\0\0\0\x18" "ftypM4A \0\0\0\0M4A mp42", 24) + audio, nullptr, "MP4-Datei"},
         {"asf", QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6c") + audio, nullptr, "ASF-Datei (WMA, WMV)"},
-        {"matroska", tag + QByteArray::fromHex("1a45dfa3") + audio, nullptr, "Matroska-Datei (MKA, MKV, WebM)"},
+        {"matroska behind a tag", tag + mkv, nullptr, "Matroska-Datei (MKA, MKV, WebM)", mkv},
+        {"a frame whose bytes 4 to 7 read ftyp", tag + ftyp, nullptr, nullptr, ftyp},
+        {"junk beginning MP+ in front of the frames", tag + mpPlus, nullptr, nullptr, mpPlus},
+        {"fLaC without its stream info", flacOhneInfo, nullptr, nullptr, flacOhneInfo},
+        {"RIFF without a form", tag + riffOhneForm, nullptr, nullptr, riffOhneForm},
+        {"ftyp in a box of no size", boxOhneGröße, nullptr, nullptr, boxOhneGröße},
     };
     int n = 0;
     for (const Fall& fall : fälle) {
@@ -1813,6 +1831,15 @@ TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
             ASSERT_TRUE(öffnet);
         if (fall.daten.startsWith("ID3"))
             EXPECT_EQ(GelesenV2(p).Mp3_ID3v2_Titel, "Alt");
+        if (!fall.art) {
+            EXPECT_EQ(Werkzeug("tag-write", {p, "both", "Mp3_ID3v2_Titel=Neu", "Mp3_ID3v1_Titel=Neu"}).first, 0);
+            EXPECT_EQ(TagLibText(p, "TIT2"), "Neu");
+            EXPECT_EQ(Audio(Inhalt(p)), fall.rest);
+            for (const char* tag : {"v2", "v1"})
+                EXPECT_EQ(Werkzeug("tag-remove", {p, tag}).first, 0);
+            EXPECT_EQ(Inhalt(p), fall.rest);
+            continue;
+        }
 
         const QString grund = "Die Datei ist eine " + QString::fromUtf8(fall.art) + ", keine MPEG-Audiodatei";
         const QString schreiben = "Der ID3v2-TAG der Datei '" + p + "' konnte nicht gespeichert werden.\n" + grund
@@ -1823,14 +1850,26 @@ TEST_F(TagSchreiben, AFileOfAnotherContainerGetsNoTagWrittenIntoIt)
         EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
         EXPECT_FALSE(Mp3TAGSpeichernBeide(p, Felder(), Id3v1Block({.titel = "Neu"}), fehler));
         EXPECT_EQ(fehler.toStdString(), schreiben.toStdString());
-        EXPECT_EQ(TAGEntfernenV2(p, fehler), TagEntfernenErgebnis::Abgelehnt);
-        EXPECT_EQ(fehler.toStdString(), entfernen.toStdString());
         for (const char* art : {"v2", "both"})
             EXPECT_EQ(Werkzeug("tag-write", {p, art, "Mp3_ID3v2_Titel=Neu"}), std::pair(2, (schreiben + "\n").toStdString()));
-        EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}), std::pair(2, (entfernen + "\n").toStdString()));
+        EXPECT_EQ(Werkzeug("tag-write", {p, "v1", "Mp3_ID3v1_Titel=Neu"}),
+                  std::pair(2, (QString(schreiben).replace("ID3v2", "ID3v1") + "\n").toStdString()));
         EXPECT_EQ(Inhalt(p), fall.daten);
         EXPECT_TRUE(KeinNeu(p));
         if (fall.soxTyp)
             EXPECT_EQ(SoxÖffnet(p, fall.soxTyp), öffnet);
+        if (fall.rest.isEmpty()) {
+            EXPECT_EQ(TAGEntfernenV2(p, fehler), TagEntfernenErgebnis::Abgelehnt);
+            EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}), std::pair(2, (entfernen + "\n").toStdString()));
+            EXPECT_EQ(Inhalt(p), fall.daten);
+            continue;
+        }
+        EXPECT_EQ(Werkzeug("tag-remove", {p, "v2"}).first, 0);
+        EXPECT_EQ(Inhalt(p), fall.rest);
+        EXPECT_TRUE(KeinNeu(p));
+        if (fall.soxTyp)
+            EXPECT_TRUE(SoxÖffnet(p, fall.soxTyp));
+        if (QByteArrayView(fall.soxTyp) == "flac")
+            EXPECT_TRUE(FlacTestet(p));
     }
 }

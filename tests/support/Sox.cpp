@@ -7,12 +7,14 @@ namespace testhilfe {
 
 namespace {
 
-bool Sox(const QStringList& argumente)
+bool Ausführen(const QString& programm, const QStringList& argumente)
 {
     QProcess p;
-    p.start(QStringLiteral("sox"), argumente);
+    p.start(programm, argumente);
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+bool Sox(const QStringList& argumente) { return Ausführen(QStringLiteral("sox"), argumente); }
 
 } // namespace
 
@@ -32,5 +34,12 @@ bool SoxStilleMachen(const QString& pfad, const char* typ, int sekunden, const Q
 }
 
 bool SoxÖffnet(const QString& pfad, const char* typ) { return Sox({"-t", QString::fromLatin1(typ), pfad, "-n"}); }
+
+bool FlacMachen(const QString& wav, const QString& ziel)
+{
+    return Ausführen(QStringLiteral("flac"), {"-s", "-f", "-o", ziel, wav});
+}
+
+bool FlacTestet(const QString& pfad) { return Ausführen(QStringLiteral("flac"), {"-t", "-s", pfad}); }
 
 } // namespace testhilfe

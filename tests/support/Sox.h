@@ -1,5 +1,6 @@
 #pragma once
-// sox, an independent maker and reader of WAV, FLAC and other sound files.
+// sox, an independent maker and reader of WAV, FLAC and other sound files,
+// and flac, the reference encoder and tester of FLAC streams.
 
 #include <QString>
 #include <QStringList>
@@ -18,5 +19,11 @@ bool SoxStilleMachen(const QString& pfad, const char* typ, int sekunden, const Q
 
 // Whether sox opens the file as the type and reads its sound to the end.
 bool SoxÖffnet(const QString& pfad, const char* typ);
+
+// Encodes the WAV file `wav` with flac into `ziel`; false when it failed.
+bool FlacMachen(const QString& wav, const QString& ziel);
+
+// Whether `flac -t` decodes the file without an error.
+bool FlacTestet(const QString& pfad);
 
 } // namespace testhilfe
