@@ -485,8 +485,14 @@ TEST_F(IndexDateiTest, ZeilenInWertenKostenKeinenSpeicher)
         });
         return kb.value_or(-1);
     };
-    const long long basis = laden_(ohne, anzahl, "Erste Zeile #TAG:zweite Zeile 1/2|x dritte #TAG:");
-    ASSERT_GT(basis, 0);
+    // A load may reuse memory the process held before the child began, which
+    // counts nothing: the basis is the largest of three loads.
+    long long basis = 0;
+    for (int i = 0; i < 3; ++i) {
+        const long long kb = laden_(ohne, anzahl, "Erste Zeile #TAG:zweite Zeile 1/2|x dritte #TAG:");
+        ASSERT_GT(kb, 0);
+        basis = std::max(basis, kb);
+    }
     const std::tuple<const char*, QByteArray, int, QByteArray> fälle[] = {
         {"LF", einträge("\n"), anzahl, "Erste Zeile\n#TAG:zweite Zeile 1/2|x\ndritte\n#TAG:"},
         {"CR LF", einträge("\r\n"), anzahl, "Erste Zeile\r\n#TAG:zweite Zeile 1/2|x\r\ndritte\r\n#TAG:"},
