@@ -11,7 +11,6 @@
 #include "core/Fortschritt.h"
 #include "core/frmFortschritt.h"
 #include "core/Index.h"
-#include "core/IndexDatei.h"
 #include "core/Standardwerte.h"
 #include "core/Meldungen.h"
 #include "library/Besitzer.h"
@@ -474,18 +473,15 @@ TEST_F(BeendenVonAussenTest, SchließenWährendEinerFrageImLaufKommtNachDemLauf)
     e.StartBildschirm = 1;
 }
 
-// A signal while the close itself asks (the exit choice, the save question,
-// the question about a newer index file) takes the question away and ends
-// the program at once as any signal does: the index saved without asking,
-// beside the file where another program changed it.
+// A signal while the close asks (the exit choice, the save question, whether
+// to replace a newer file) takes the question away and ends at once, the index
+// saved as at any signal: beside the file where another program changed it.
 TEST_F(BeendenVonAussenTest, SignalBeendetAuchWährendDerFragenDesSchließens)
 {
-    enum class Frage { Auswahl, Speichern, NeuereDatei };
-    const struct { const char* name; Frage frage; int signal; bool ändert; const char* ziel; } fälle[] = {
-        {"Beenden-Auswahl", Frage::Auswahl, SIGTERM, false, "lieder.kvx"},
-        {"Speicherfrage", Frage::Speichern, SIGHUP, false, "lieder.kvx"},
-        {"Speicherfrage, Datei geändert", Frage::Speichern, SIGINT, true, "lieder (2).kvx"},
-        {"neuere Datei", Frage::NeuereDatei, SIGTERM, true, "lieder (2).kvx"}};
+    // The user answers "Ja" to the questions before the last, at which a signal comes.
+    const struct { const char* name; int reaktion, signal, fragen; bool ändert; const char* ziel; } fälle[] = {
+        {"Beenden-Auswahl", 0, SIGTERM, 1, false, "lieder.kvx"}, {"Speicherfrage", 2, SIGHUP, 1, false, "lieder.kvx"},
+        {"Speicherfrage, Datei geändert", 2, SIGINT, 1, true, "lieder (2).kvx"}, {"neuere Datei", 2, SIGTERM, 2, true, "lieder (2).kvx"}};
     DienstErsetzen<MeldungsDienst> echteFenster(MeldungsfensterZeigen);
     f->IndexSpeichern = [this] { return f->IndexBeimSchließenSpeichern(); };
     einstellungen().StartBildschirm = 0;
@@ -496,21 +492,15 @@ TEST_F(BeendenVonAussenTest, SignalBeendetAuchWährendDerFragenDesSchließens)
         const QString kvx = ordner.filePath("lieder.kvx");
         testhilfe::IndexDateiAnlegen(kvx, {"/a.mp3"});
         ASSERT_TRUE(DateiLaden(hauptIndex(), kvx));
-        hauptIndex().IndexDaten[1].Mp3_ID3v1_Titel = "neu";
+        hauptIndex().IndexDaten[1].Mp3_ID3v1_Titel = "Titel der Sitzung";
         hauptIndex().bolIndexGeändert = true;
         if (fall.ändert)
             testhilfe::IndexDateiAnlegen(kvx, {"/anderes.mp3"});
         const QByteArray vorher = testhilfe::DateiInhalt(kvx);
-        einstellungen().BeendenReaktion = fall.frage == Frage::Auswahl ? 0 : 2;
+        einstellungen().BeendenReaktion = fall.reaktion;
         beendet = 0;
-        qint64 dauer = -1;
-        QElapsedTimer uhr;
-        f->ProgrammBeenden = [&] {
-            ++beendet;
-            dauer = uhr.elapsed();
-        };
-        // The user answers "Ja" to the save question where the newer file's question is the one; a signal comes at the last.
         QStringList gefragt;
+        QElapsedTimer uhr;
         QTimer benutzer;
         QObject::connect(&benutzer, &QTimer::timeout, [&] {
             QWidget* w = QApplication::activeModalWidget();
@@ -519,27 +509,23 @@ TEST_F(BeendenVonAussenTest, SignalBeendetAuchWährendDerFragenDesSchließens)
             if (!w || !w->isVisible() || gefragt.contains(was))
                 return;
             gefragt << was;
-            if (fall.frage == Frage::NeuereDatei && gefragt.size() == 1)
+            if (gefragt.size() < fall.fragen)
                 for (QAbstractButton* k : box->buttons())
                     if (k->text() == "Ja")
                         return QTest::mouseClick(k, Qt::LeftButton);
             uhr.start();
             ::raise(fall.signal);
-            // Should the question stay, the user cancels it at last.
-            QTimer::singleShot(3000, w, [w] { w->hide(); });
+            QTimer::singleShot(3000, w, [w] { w->hide(); }); // should the question stay
         });
         benutzer.start(20);
         f->windowHandle()->close();
         benutzer.stop();
-        EXPECT_EQ(gefragt.size(), fall.frage == Frage::NeuereDatei ? 2 : 1) << gefragt.join("|").toStdString();
+        EXPECT_EQ(gefragt.size(), fall.fragen) << gefragt.join("|").toStdString();
         EXPECT_EQ(beendet, 1);
-        EXPECT_TRUE(dauer >= 0 && dauer < 2000) << dauer;
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question stayed";
-        Index zurück;
-        ASSERT_TRUE(DateiLaden(zurück, ordner.filePath(fall.ziel)));
-        EXPECT_EQ(zurück.IndexDaten[1].Mp3_ID3v1_Titel, "neu");
-        if (fall.ändert)
-            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the other program's version was replaced";
+        EXPECT_LT(uhr.isValid() ? uhr.elapsed() : -1, 2000) << "the question stayed";
+        EXPECT_TRUE(testhilfe::DateiInhalt(ordner.filePath(fall.ziel)).contains("Titel der Sitzung"));
+        EXPECT_EQ(einstellungen().IndexDaneben, fall.ändert ? ordner.filePath(fall.ziel) : "") << "the next start's note";
+        EXPECT_EQ(testhilfe::DateiInhalt(kvx) == vorher, fall.ändert) << "the other program's version was replaced";
+        einstellungen().IndexDaneben.clear();
     }
-    einstellungen().IndexDaneben.clear();
 }

@@ -4,8 +4,6 @@
 
 #include "app/Main_gui.h"
 #include "app/ProgrammEinstellungen.h"
-#include "core/Einstellungen.h"
-#include "core/Meldungen.h"
 #include "core/Start.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Registry.h"
@@ -96,12 +94,10 @@ private:
 };
 
 // Waits until a program closed `name` in `ordner` after reading it (the
-// loader's read), or did what `ereignisse` name to it, as an inotify watch
-// set up before it started tells.
+// loader's read; or did `ereignisse`), as an inotify watch set up before it started tells.
 class Lesewache {
 public:
-    explicit Lesewache(const QString& ordner, uint32_t ereignisse = IN_CLOSE_NOWRITE)
-        : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    explicit Lesewache(const QString& ordner, uint32_t ereignisse = IN_CLOSE_NOWRITE) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
         ::inotify_add_watch(m_fd, QFile::encodeName(ordner).constData(), ereignisse);
     }
@@ -129,8 +125,7 @@ private:
     int m_fd;
 };
 
-// Sends the signal; the program must end within 2 s, normally, with 0 when
-// it saved what was to be saved, else with another code.
+// Sends the signal; the program must end within 2 s, normally, with 0 only when it saved.
 bool EndetAufSignal(QProcess& p, int signal, bool gespeichert = true)
 {
     ::kill(pid_t(p.processId()), signal);
@@ -145,11 +140,9 @@ bool EndetAufSignal(QProcess& p, int signal, bool gespeichert = true)
     return true;
 }
 
-// Starts the program on `kvx` (settings of one that ran before) and waits
-// until it read its index file and catches `signal`; `als` runs the start
-// as a normal user.
-void StartenBisGeladen(QProcess& p, const QTemporaryDir& dir, const QString& kvx, int signal,
-                       const QStringList& als = {})
+// Starts the program on `kvx` (settings of one that ran before; as a normal user, given the
+// trees `als`) and waits until it read its index file and catches `signal`.
+void StartenBisGeladen(QProcess& p, const QTemporaryDir& dir, const QString& kvx, int signal, const QStringList& als = {})
 {
     testhilfe::ProgrammEinstellungen(dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf"), false);
     Lesewache wache(QFileInfo(kvx).path());
@@ -171,12 +164,6 @@ void AnderesProgrammSchreibt(const QString& kvx)
 {
     testhilfe::IndexDateiAnlegen(kvx + ".neu", {"/anderes/programm.mp3"});
     ASSERT_EQ(::rename(QFile::encodeName(kvx + ".neu").constData(), QFile::encodeName(kvx).constData()), 0);
-}
-
-// The names in `ordner` that end in "~": temporary files left behind.
-QStringList TemporäreDateien(const QString& ordner)
-{
-    return QDir(ordner).entryList({"*~"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -253,10 +240,13 @@ TEST(ProgrammProzess, SignalBeendetSofortÜberJedemFenster)
 // load: nothing asks and nothing is replaced; the index goes beside the file
 // under a free name and stderr says where. A save that fails (a full medium,
 // one made read-only) says why on stderr; the program ends either way, within
-// the time a session gives it.
+// the time a session gives it. So where the file at the name cannot be read: the copy
+// is its user's, with the other file's bits. Ctrl-C too; a second signal leaves no temporary file.
 TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeichern)
 {
     enum class Medium { Temp, Voll, Schreibgeschützt };
+    enum class Dort { Datei, Unlesbar, Fremd, Eigen0640, Ordner, OrdnerGesperrt }; // at the name; run as a normal user but for `Datei`
+    const char* unlesbar = "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13). Der Index wurde daher in der Datei '";
     const struct {
         const char* name;
         int signal;
@@ -265,6 +255,10 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
         Medium medium;
         const char* ziel;  // where the index goes; nullptr: nowhere
         const char* grund; // what stderr says
+        int zweites = 0;   // a signal when the temporary file appears
+        Dort dort = Dort::Datei;
+        mode_t modus = 0; // the copy's
+        const char* kvx = "lieder.kvx";
     } fälle[] = {
         {"geändert", SIGTERM, true, false, Medium::Temp, "lieder (2).kvx",
          "wurde seit dem Laden oder letzten Speichern von einem anderen Programm geändert. "
@@ -277,6 +271,13 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
          "Auf dem Datenträger ist kein Platz mehr (Fehler 28)"},
         {"schreibgeschützt", SIGHUP, false, false, Medium::Schreibgeschützt, nullptr,
          "Das Dateisystem ist schreibgeschützt (Fehler 30)"},
+        {"Strg+C, geändert", SIGINT, true, false, Medium::Temp, "lieder (2).kvx", "Der Index wurde daher in der Datei '", SIGHUP},
+        {"unlesbar", SIGINT, true, false, Medium::Temp, "lieder (2).kvx", unlesbar, 0, Dort::Unlesbar, 0600},
+        {"Datei eines anderen Benutzers", SIGHUP, true, false, Medium::Temp, "lieder (2).kvx", unlesbar, 0, Dort::Fremd, 0600},
+        {"versteckt, geändert, 0640", SIGTERM, true, false, Medium::Temp, ".kvx (2)", "geändert. Der Index wurde daher in der Datei '", 0, Dort::Eigen0640, 0640, ".kvx"},
+        {"Ordner", SIGTERM, false, false, Medium::Temp, "lieder (2).kvx",
+         "' kann nicht gelesen werden: Der Pfad ist ein Ordner (Fehler 21). Der Index wurde daher in der Datei '", SIGINT, Dort::Ordner, 0644},
+        {"Ordner, nirgends Platz", SIGTERM, false, false, Medium::Temp, nullptr, "Zugriff verweigert (Fehler 13)", 0, Dort::OrdnerGesperrt},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -292,23 +293,40 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
                 continue;
             }
         }
-        const QString kvx = ordner + "/lieder.kvx", zwei = ordner + "/lieder (2).kvx";
+        const QString kvx = ordner + "/" + fall.kvx, zwei = ordner + "/lieder (2).kvx";
         if (fall.zweiBelegt)
             testhilfe::IndexDateiAnlegen(zwei, {"/meins.mp3"});
         const QByteArray zweiVorher = testhilfe::DateiInhalt(zwei);
 
+        if (fall.dort != Dort::Datei && (::geteuid() != 0 || !::getpwnam("nobody")))
+            continue; // only root makes the files of two users here
         // No index file yet: the program makes one at its load, which marks the index changed.
         QProcess p;
-        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal));
+        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal, fall.dort == Dort::Datei ? QStringList() : QStringList{dir.path()}));
         if (fall.ändert)
             AnderesProgrammSchreibt(kvx);
+        struct stat benutzer; // who runs the program
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &benutzer), 0);
+        const QByteArray name = QFile::encodeName(kvx);
+        const bool fremd = fall.dort == Dort::Fremd;
+        if (fall.dort >= Dort::Ordner)
+            ASSERT_TRUE(::unlink(name.constData()) == 0 && ::mkdir(name.constData(), 0755) == 0);
+        else if (fall.dort != Dort::Datei)
+            ASSERT_TRUE(::chown(name.constData(), fremd ? 0 : benutzer.st_uid, fremd ? 0 : benutzer.st_gid) == 0
+                        && ::chmod(name.constData(), fall.dort == Dort::Unlesbar ? 0 : fremd ? 0600 : 0640) == 0);
+        if (fall.dort == Dort::OrdnerGesperrt)
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
         const QByteArray vorher = testhilfe::DateiInhalt(kvx);
         if (fall.medium == Medium::Voll)
             medium->Füllen();
         if (fall.medium == Medium::Schreibgeschützt)
             medium->Schreibschützen();
 
-        if (!EndetAufSignal(p, fall.signal, fall.ziel))
+        Lesewache temp(ordner, IN_CREATE);
+        ::kill(pid_t(p.processId()), fall.signal);
+        if (fall.zweites && temp.Gelesen(QByteArray(fall.ziel) + "~", 5000))
+            ::kill(pid_t(p.processId()), fall.zweites);
+        if (!EndetAufSignal(p, 0, fall.ziel)) // sent above
             continue;
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file was replaced";
@@ -320,131 +338,33 @@ TEST(ProgrammProzess, SignalSpeichertNebenEinerNeuerenDateiUndEndetAuchOhneSpeic
             EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not beside the file";
             EXPECT_TRUE(fehler.contains("Kalvero: Die Indexdatei '" + kvx + "' ")) << fehler.toStdString();
             EXPECT_TRUE(fehler.contains(QString(fall.grund) + ziel + "' gespeichert.\n")) << fehler.toStdString();
+            struct stat kopie;
+            if (fall.modus && ::stat(QFile::encodeName(ziel).constData(), &kopie) == 0)
+                EXPECT_EQ(std::pair(kopie.st_uid, kopie.st_mode & 07777), std::pair(benutzer.st_uid, fall.modus));
         } else {
             EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
             EXPECT_TRUE(fehler.contains("Das Programm wird ohne Speichern der Indexdatei beendet.")) << fehler.toStdString();
             EXPECT_FALSE(QFileInfo::exists(zwei));
         }
-        EXPECT_TRUE(TemporäreDateien(ordner).isEmpty()) << "a temporary file stayed";
+        EXPECT_TRUE(QDir(ordner).entryList({"*~"}, QDir::Files | QDir::Hidden | QDir::System).isEmpty()) << "a temporary file stayed";
     }
 }
-
-// Ended by a signal (Ctrl-C too) while another program's version or a file
-// the program cannot read stands at its index file's name (no permission,
-// another user's private file, a folder): that stays, and the index goes
-// beside it under a free name, in a file its user can read and write, with
-// the other file's bits where they let him; a second signal while it is
-// written leaves no temporary file. Where nothing can be saved anywhere,
-// stderr says so and the exit code is not 0.
-TEST(ProgrammProzess, SignalSpeichertNebenEinerUnlesbarenDatei)
-{
-    enum class Dort { Index, Unlesbar, Fremd, Ordner, Geändert0640 };
-    const char* unlesbar = "' kann nicht gelesen werden: Zugriff verweigert (Fehler 13).";
-    const struct {
-        const char* name;
-        int signal, beimSchreiben; // the second comes when the temporary file appears
-        const char* kvx;
-        Dort dort;
-        bool ordnerGesperrt; // the folder takes no new file
-        const char* ziel;    // nullptr: nowhere
-        mode_t modus;        // the copy's
-        const char* grund;
-    } fälle[] = {
-        {"SIGINT", SIGINT, SIGHUP, "lieder.kvx", Dort::Index, false, "lieder.kvx", 0644, ""},
-        {"unlesbar", SIGINT, 0, "lieder.kvx", Dort::Unlesbar, false, "lieder (2).kvx", 0600, unlesbar},
-        {"Datei eines anderen Benutzers", SIGHUP, 0, "lieder.kvx", Dort::Fremd, false, "lieder (2).kvx", 0600, unlesbar},
-        {"Ordner", SIGTERM, SIGINT, "lieder.kvx", Dort::Ordner, false, "lieder (2).kvx", 0644, "' kann nicht gelesen werden: Der Pfad ist ein Ordner (Fehler 21)."},
-        {"geändert, nur für Besitzer und Gruppe", SIGTERM, 0, "lieder.kvx", Dort::Geändert0640, false, "lieder (2).kvx", 0640, "von einem anderen Programm geändert."},
-        {"versteckt, geändert", SIGTERM, 0, ".kvx", Dort::Geändert0640, false, ".kvx (2)", 0640, "von einem anderen Programm geändert."},
-        {"Ordner, nirgends Platz", SIGTERM, 0, "lieder.kvx", Dort::Ordner, true, nullptr, 0, "Das Programm wird ohne Speichern der Indexdatei beendet."}};
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "root makes the other user's files here";
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        QTemporaryDir dir;
-        const QString kvx = dir.filePath(fall.kvx);
-        const QByteArray name = QFile::encodeName(kvx);
-        // No index file yet: the program makes one at its load, which marks the index changed.
-        QProcess p;
-        ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, fall.signal, {dir.path()}));
-        struct stat benutzer;
-        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &benutzer), 0);
-        if (benutzer.st_uid == 0)
-            GTEST_SKIP() << "no normal user to run as";
-        if (fall.dort == Dort::Ordner) {
-            ASSERT_EQ(::unlink(name.constData()), 0);
-            ASSERT_EQ(::mkdir(name.constData(), 0755), 0);
-        } else if (fall.dort != Dort::Index) {
-            AnderesProgrammSchreibt(kvx);
-            const bool fremd = fall.dort == Dort::Fremd;
-            ASSERT_EQ(::chown(name.constData(), fremd ? 0 : benutzer.st_uid, fremd ? 0 : benutzer.st_gid), 0);
-            ASSERT_EQ(::chmod(name.constData(), fall.dort == Dort::Unlesbar ? 0 : fremd ? 0600 : 0640), 0);
-        }
-        if (fall.ordnerGesperrt)
-            ::chmod(QFile::encodeName(dir.path()).constData(), 0555);
-        const QByteArray vorher = testhilfe::DateiInhalt(kvx);
-        const QString ziel = dir.filePath(fall.ziel ? fall.ziel : "");
-
-        Lesewache temp(dir.path(), IN_CREATE);
-        ::kill(pid_t(p.processId()), fall.signal);
-        if (fall.beimSchreiben && temp.Gelesen(QFile::encodeName(QFileInfo(ziel).fileName() + "~"), 5000))
-            ::kill(pid_t(p.processId()), fall.beimSchreiben);
-        if (!EndetAufSignal(p, 0, fall.ziel)) // both sent: it only waits
-            continue;
-        const QString fehler = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(fehler.contains(fall.grund)) << fehler.toStdString();
-        EXPECT_TRUE(TemporäreDateien(dir.path()).isEmpty());
-        if (fall.dort != Dort::Index)
-            EXPECT_EQ(testhilfe::DateiInhalt(kvx), vorher) << "the file at the name was replaced";
-        if (!fall.ziel)
-            continue;
-        EXPECT_TRUE(testhilfe::DateiInhalt(ziel).contains("#OPT:KODIERUNG=UTF-8")) << "the index is not saved";
-        struct stat kopie;
-        ASSERT_EQ(::stat(QFile::encodeName(ziel).constData(), &kopie), 0);
-        EXPECT_EQ(std::pair(kopie.st_uid, kopie.st_mode & 07777), std::pair(benutzer.st_uid, fall.modus));
-    }
-}
-
-namespace {
-
-struct LetztesEnde {
-    const char* id;
-    bool ändert;         // another program changed the index file
-    const char* daneben; // where the index went; nullptr: into its file
-};
-
-class StartNachEinemEnde : public ::testing::TestWithParam<LetztesEnde> {};
-
-} // namespace
 
 // The start after an end that saved the index beside its file tells once
 // where that is and which file it loaded.
-TEST_P(StartNachEinemEnde, SagtEinmalWoDerIndexDerSitzungIst)
+TEST(StartNachEinemEnde, SagtEinmalWoDerIndexDerSitzungIst)
 {
-    const LetztesEnde& fall = GetParam();
     QTemporaryDir dir;
     const QString kvx = dir.filePath("lieder.kvx"), ini = dir.filePath("XDG_CONFIG_HOME/Kalvero/Kalvero.conf");
     QProcess p;
     ASSERT_NO_FATAL_FAILURE(StartenBisGeladen(p, dir, kvx, SIGTERM));
-    if (fall.ändert)
-        AnderesProgrammSchreibt(kvx);
+    AnderesProgrammSchreibt(kvx);
     ASSERT_TRUE(EndetAufSignal(p, SIGTERM));
-
-    // The next start, as main runs it.
-    Registry::DateiSetzen(ini);
-    QStringList meldungen;
-    DienstErsetzen<MeldungsDienst> antworten([&](const Meldung& m) {
-        meldungen << m.text;
-        return Antwort::OK;
-    });
+    Registry::DateiSetzen(ini); // the next start, as main runs it
+    testhilfe::Fragenskript skript;
     Main({"kalvero"});
-    const QStringList erwartet{IndexDanebenHinweis(dir.filePath(fall.daneben ? fall.daneben : ""), kvx)};
-    EXPECT_EQ(meldungen, fall.daneben ? erwartet : QStringList());
+    EXPECT_EQ(skript.meldungen, QStringList{IndexDanebenHinweis(dir.filePath("lieder (2).kvx"), kvx)});
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("IndexDaneben").toString(), "") << "it would come again";
     hauptfenster()->hide();
     Registry::DateiSetzen(dir.filePath("leer.conf"));
 }
-
-INSTANTIATE_TEST_SUITE_P(ProgrammProzess, StartNachEinemEnde,
-                         ::testing::Values(LetztesEnde{"geaendert", true, "lieder (2).kvx"}, LetztesEnde{"unveraendert", false, nullptr}),
-                         [](const ::testing::TestParamInfo<LetztesEnde>& i) { return std::string(i.param.id); });

@@ -416,9 +416,8 @@ TEST_F(IndexDateiTest, GroßeDateiInStücken)
             << i;
 }
 
-// Restricted as taskset restricts a program, the loader fills a large
-// file's records on every processor up to four; of more, it leaves two to
-// the thread that makes the records and to the system.
+// Restricted as taskset restricts it, the loader fills records on every processor
+// up to four; of more, it leaves two to the thread that makes the records and the system.
 TEST(IndexLaden, FüllerAufDenErlaubtenProzessoren)
 {
     const std::vector<int> cpus = testhilfe::ErlaubteProzessoren();
@@ -1333,15 +1332,13 @@ TEST_F(IndexDateiTest, NeueInodeNummerAlleinIstKeineÄnderung)
 }
 
 // A file at the index file's name that the user cannot read is no missing
-// file: the save asks before it replaces it ("Nein" the default) or refuses
-// where no index file can go; nothing there changes unless he says so.
+// file: the save asks before it replaces it ("Nein" the default) or refuses.
 TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
 {
     const QString frage = "' kann nicht gelesen werden.\nZugriff verweigert (Fehler 13)\nBeim Speichern geht ihr Inhalt "
                           "verloren.\n\nMöchten Sie die Datei trotzdem ersetzen?";
     const struct { const char* name; bool fremd; mode_t modus; bool ordner; std::deque<Antwort> antwort; bool gespeichert; QString meldung; } fälle[] = {
-        {"unlesbar, Nein", false, 0, false, {Antwort::Nein}, false, frage},
-        {"unlesbar, Ja", false, 0, false, {Antwort::Ja}, true, frage},
+        {"unlesbar, Nein", false, 0, false, {Antwort::Nein}, false, frage}, {"unlesbar, Ja", false, 0, false, {Antwort::Ja}, true, frage},
         {"Datei eines anderen Benutzers, Ja", true, 0600, false, {Antwort::Ja}, false, FremderBesitzerText()},
         {"Ordner", false, 0755, true, {}, false, "' konnte nicht gespeichert werden, da die bestehende Datei nicht überschrieben werden konnte."}};
     for (const auto& fall : fälle) {
@@ -1353,8 +1350,7 @@ TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
             ASSERT_TRUE(QDir().mkdir(datei));
         else
             schreiben(datei, "alt");
-        // All goes to the user the save runs as, but another user's file.
-        testhilfe::NormalerBenutzer übergeben({ordner.path()});
+        testhilfe::NormalerBenutzer übergeben({ordner.path()}); // all the user's but another user's file
         übergeben.Zurück();
         if (!übergeben.aktiv || ::geteuid() != 0)
             GTEST_SKIP() << "root makes the files of two users here";
@@ -1368,9 +1364,7 @@ TEST_F(IndexDateiTest, EineUnlesbareDateiIstNieKeineDatei)
         EXPECT_EQ(gespeichert, fall.gespeichert);
         EXPECT_TRUE(meldungen.join("|").contains(fall.meldung)) << meldungen.join("|").toStdString();
         EXPECT_EQ(fall.ordner ? QFileInfo(datei).isDir() : !lesen(datei).startsWith("#TAG:kv102"), !fall.gespeichert);
-        // What replaced an unreadable file can be read and saved again.
-        if (fall.gespeichert)
-            EXPECT_EQ(QFileInfo(datei).permissions() & (QFile::ReadOwner | QFile::WriteOwner),
-                      QFile::ReadOwner | QFile::WriteOwner);
+        if (fall.gespeichert) // what replaced it can be read and saved again
+            EXPECT_EQ(QFileInfo(datei).permissions() & (QFile::ReadOwner | QFile::WriteOwner), QFile::ReadOwner | QFile::WriteOwner);
     }
 }

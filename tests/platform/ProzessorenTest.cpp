@@ -1,9 +1,7 @@
 #include "platform/Prozessoren.h"
 #include "support/Kindprozess.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,30 +33,21 @@ TEST(Prozessoren, Quote)
         EXPECT_EQ(ProzessorenNachQuote(text), erwartet) << text;
 }
 
-// The quota of the cgroup files, made below a root of their own: the
-// strictest over the levels, v2 and v1 (listed after many other
-// controllers), a quota near the largest number.
+// The quota of cgroup files below a root of their own: the strictest over the levels
+// (v2), v1 listed after many other controllers, a quota near the largest number.
 TEST(Prozessoren, QuoteDerCgroups)
 {
-    QByteArray vieleV1;
-    for (int i = 4; i < 16; ++i)
-        vieleV1 += QByteArray::number(i) + ":controller" + QByteArray::number(i) + ":/" + QByteArray(50, 'x') + "\n";
-    const std::pair<std::vector<std::pair<const char*, QByteArray>>, int> fälle[] = {
-        {{{"proc/self/cgroup", "0::/a/b\n"}, {"sys/fs/cgroup/a/b/cpu.max", "100000 100000\n"},
-          {"sys/fs/cgroup/a/cpu.max", "400000 100000\n"}},
-         1},
+    const QByteArray vieleV1 = QByteArray("4:controller:/" + QByteArray(50, 'x') + "\n").repeated(12);
+    const std::pair<std::vector<std::pair<QString, QByteArray>>, int> fälle[] = {
+        {{{"proc/self/cgroup", "0::/a/b\n"}, {"sys/fs/cgroup/a/b/cpu.max", "100000 100000\n"}, {"sys/fs/cgroup/a/cpu.max", "400000 100000\n"}}, 1},
         {{{"proc/self/cgroup", "0::/a\n"}, {"sys/fs/cgroup/a/cpu.max", "9223372036854775807 100000\n"}}, 1 << 16},
-        {{{"proc/self/cgroup", vieleV1 + "3:cpu,cpuacct:/docker/c1\n"},
-          {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_quota_us", "300000\n"},
-          {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_period_us", "100000\n"}},
-         3},
-    };
+        {{{"proc/self/cgroup", vieleV1 + "3:cpu,cpuacct:/docker/c1\n"}, {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_quota_us", "300000\n"},
+          {"sys/fs/cgroup/cpu,cpuacct/docker/c1/cpu.cfs_period_us", "100000\n"}}, 3}};
     for (const auto& [dateien, erwartet] : fälle) {
         QTemporaryDir wurzel;
         for (const auto& [pfad, inhalt] : dateien) {
-            QFile f(wurzel.filePath(QString::fromLatin1(pfad)));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()) && f.open(QIODevice::WriteOnly)
-                        && f.write(inhalt) == inhalt.size());
+            QFile f(wurzel.filePath(pfad));
+            ASSERT_TRUE(QDir(wurzel.path()).mkpath(pfad.section('/', 0, -2)) && f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size());
         }
         EXPECT_EQ(ProzessorenNachCgroups(wurzel.path()), erwartet) << dateien[0].second.toStdString();
     }
