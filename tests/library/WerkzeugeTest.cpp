@@ -8,9 +8,6 @@
 #include "support/FremderProzess.h"
 #include "support/IndexDateiHilfen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 using namespace testhilfe;
 
 namespace {
@@ -128,7 +125,7 @@ TEST_F(WerkzeugeTest, SyncSagtWievieleDateienEsÜbergeht)
 {
     const QString gut = baum.Datei("musik/gut.mp3");
     const QByteArray roh = QFile::encodeName(baum.Pfad("musik")) + "/schlecht-\xE4.mp3";
-    ::close(::open(roh.constData(), O_WRONLY | O_CREAT, 0644));
+    std::fclose(std::fopen(roh.constData(), "w"));
     Speichern({}, baum.Pfad("musik"));
     EXPECT_EQ(Starten("sync", {kvx}), 0);
     EXPECT_TRUE(fehler.contains("Kalvero: Syncronisation fertig: 0 Datei(en) entfernt, 1 Datei(en) hinzugefügt, "

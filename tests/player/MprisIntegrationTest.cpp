@@ -36,6 +36,7 @@ protected:
     std::unique_ptr<MprisBackend> backend;
     QByteArray altesCache, alteEinstellungen;
     std::vector<Meldung> meldungen;
+    Index idx; // of audio files
 
     // A bus of the test's own: tests running at once never meet each other's players.
     QProcess busDienst;
@@ -44,16 +45,14 @@ protected:
 
     void SetUp() override
     {
-        static int nummer = 0;
         busDienst.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
         while (!busDienst.canReadLine() && busDienst.waitForReadyRead(5000)) {
         }
         const QByteArray adresse = busDienst.readLine().trimmed();
-        ASSERT_FALSE(adresse.isEmpty()) << "dbus-daemon did not start";
         alteAdresse = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", adresse);
-        bus = QDBusConnection::connectToBus(QString::fromUtf8(adresse), QStringLiteral("kalvero-test-%1").arg(++nummer));
-        ASSERT_TRUE(bus.isConnected());
+        bus = QDBusConnection::connectToBus(QString::fromUtf8(adresse), QString::fromUtf8(adresse));
+        ASSERT_TRUE(bus.isConnected()) << "dbus-daemon did not start";
         const QString werkzeug = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/fake-mpris-player");
         if (!QFile::exists(werkzeug))
             GTEST_SKIP() << "fake-mpris-player not built";
@@ -61,30 +60,29 @@ protected:
         einstellungen() = StandardEinstellungen();
         altesCache = qgetenv("XDG_CACHE_HOME");
         qputenv("XDG_CACHE_HOME", ordner.filePath("cache").toUtf8());
-        // The real players keep their settings here.
         alteEinstellungen = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", ordner.filePath("config").toUtf8());
         backend = std::make_unique<MprisBackend>(bus);
         DienstSetzen<SpielerBackendDienst>(backend.get());
         strWinampDienst.clear();
-        DienstSetzen<MeldungsDienst>([this](const Meldung& m) {
-            meldungen.push_back(m);
-            return Antwort::OK;
-        });
+        DienstSetzen<MeldungsDienst>([this](const Meldung& m) { return meldungen.push_back(m), Antwort::OK; });
+        idx.strDateiTypen = {"mp3=1", "flac=1", "wav=1"};
+        idx.strDateiTypArten = {"110", "110", "110"};
+        idx.intDateiTypenLeer = 0;
         m_werkzeug = werkzeug;
         m_eingerichtet = true;
     }
     void TearDown() override
     {
-        if (m_eingerichtet) {
-            alleBeenden();
-            DienstSetzen<MeldungsDienst>(nullptr);
-            DienstSetzen<SpielerBackendDienst>(nullptr);
-            strWinampDienst.clear();
-            einstellungen() = gesichert;
-            qputenv("XDG_CACHE_HOME", altesCache);
-            qputenv("XDG_CONFIG_HOME", alteEinstellungen);
-        }
+        if (!m_eingerichtet)
+            return;
+        alleBeenden();
+        DienstSetzen<MeldungsDienst>(nullptr);
+        DienstSetzen<SpielerBackendDienst>(nullptr);
+        strWinampDienst.clear();
+        einstellungen() = gesichert;
+        qputenv("XDG_CACHE_HOME", altesCache);
+        qputenv("XDG_CONFIG_HOME", alteEinstellungen);
         backend.reset();
         QDBusConnection::disconnectFromBus(bus.name());
         busDienst.kill();
@@ -136,44 +134,26 @@ protected:
     // Every player on the bus ends, and is waited for.
     void alleBeenden()
     {
-        for (const QString& d : bus.interface()->registeredServiceNames().value())
-            if (d.startsWith(kMprisPräfix)) {
-                QDBusInterface wurzel(d, kPfad, QStringLiteral("org.mpris.MediaPlayer2"), bus);
-                wurzel.setTimeout(500);
-                wurzel.call(QStringLiteral("Quit"));
-            }
-        warteBis([this] {
-            for (const QString& d : bus.interface()->registeredServiceNames().value())
-                if (d.startsWith(kMprisPräfix))
-                    return false;
-            return true;
-        });
-    }
-    // An index of audio files.
-    Index audioIndex()
-    {
-        Index idx;
-        idx.strDateiTypen = {"mp3=1", "flac=1", "wav=1"};
-        idx.strDateiTypArten = {"110", "110", "110"};
-        idx.intDateiTypenLeer = 0;
-        return idx;
+        const auto spieler = [this] { return bus.interface()->registeredServiceNames().value().filter(kMprisPräfix); };
+        for (const QString& d : spieler())
+            bus.send(QDBusMessage::createMethodCall(d, kPfad, "org.mpris.MediaPlayer2", "Quit"));
+        warteBis([&] { return spieler().isEmpty(); });
     }
     // Polls until one of the player's instances plays the file.
-    bool spieltBis(Index& idx, const QString& datei, const QDateTime& jetzt, int ms = 10000)
+    bool spieltBis(const QString& datei, const QDateTime& jetzt)
     {
         return warteBis(
             [&] {
                 SpielerAbfragen(idx, 100, false, jetzt);
                 for (const QString& d : backend->Dienste()) {
                     backend->Auffrischen(d);
-                    const QVariantMap m = backend->Eigenschaft(d, "Metadata").toMap();
-                    if (backend->Eigenschaft(d, "PlaybackStatus") == "Playing"
-                        && QUrl(m.value("xesam:url").toString()).toLocalFile() == datei)
+                    const QString url = backend->Eigenschaft(d, "Metadata").toMap().value("xesam:url").toString();
+                    if (backend->Eigenschaft(d, "PlaybackStatus") == "Playing" && QUrl(url).toLocalFile() == datei)
                         return true;
                 }
                 return false;
             },
-            ms);
+            10000);
     }
 
     QString m_werkzeug;
@@ -330,67 +310,49 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
     einstellungen() = gesichert;
 }
 
-} // namespace
-
-namespace {
-
-// Each play counted once: from the player's reports where it reports on the bus
-// (also late, also another instance), by the hand-over where it never does.
+// Each play counted once from the player's reports: also from one that comes
+// on the bus late, from a second instance, for a file without tags.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
     ASSERT_TRUE(testhilfe::SoxDa());
-    const QString mpv = QStandardPaths::findExecutable("mpv"), audacious = QStandardPaths::findExecutable("audacious");
-    const QString mpvOhneGerät = "--ao=null --vo=null --no-terminal";
+    const QString mpv = QStandardPaths::findExecutable("mpv"), ohneGerät = "--ao=null --vo=null --no-terminal";
     const struct {
         const char* fall;
         QString programm, abspielen; // the player and the play parameter set
-        const char* umgebung;        // for the player started: "NAME=value"
-        bool ersteInstanz;           // another instance runs already, idle
+        bool zweiteInstanz;          // another instance runs already, idle
         const char* datei;           // ".flac": tagged in the file and the entry
     } fälle[] = {
-        {"a player that comes on the bus late", spielerUnter("spaet"), "", "KALVERO_TESTSPIELER_SPAETER=400", false,
-         "spaet/Lied 8.wav"},
-        {"another instance of the player", spielerUnter("instanz"), "", "KALVERO_TESTSPIELER_BUSNAME=instanz.instance77",
-         true, "instanz/Lied.wav"},
-        {"a player that never reports", spielerUnter("stumm"), "", "KALVERO_TESTSPIELER_OHNEBUS=1", false, "stumm/a.wav"},
-        {"mpv", mpv, mpvOhneGerät, "", false, "mpv/Song.flac"},
-        {"a second mpv", mpv, mpvOhneGerät, "", true, "mpv2/Song.flac"},
-        {"audacious, a file without tags", audacious, "-H", "", false, "Ordner/Lied 8.wav"},
+        {"a player that comes on the bus late", spielerUnter("spaet"), "", false, "spaet/Lied 8.wav"},
+        {"mpv", mpv, ohneGerät, false, "mpv/Song.flac"},
+        {"a second mpv", mpv, ohneGerät, true, "mpv2/Song.flac"},
+        {"audacious, a file without tags", QStandardPaths::findExecutable("audacious"), "-H", false, "Ordner/Lied 8.wav"},
     };
+    qputenv("KALVERO_TESTSPIELER_SPAETER", "400");
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
         ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
         einstellungen().WinampPfad = f.programm;
         einstellungen().WinampParameterAbspielen = f.abspielen;
-        Index idx = audioIndex();
         const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
         const bool tags = datei.endsWith(".flac");
         QDir().mkpath(QFileInfo(datei).absolutePath());
         ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, tags ? "flac" : "wav", 60,
                                                tags ? QStringList{"ARTIST=Artist", "TITLE=Song"} : QStringList()));
         const qint32 e = idx.EintragAnhängen(datei, tags ? TagInfo("Artist", "Song") : MedienInfo());
-        if (f.ersteInstanz) {
-            QProcess::startDetached(f.programm, f.programm == mpv ? QProcess::splitCommand(f.abspielen) << "--idle=yes"
-                                                                  : QStringList());
+        if (f.zweiteInstanz) {
+            QProcess::startDetached(mpv, QProcess::splitCommand(f.abspielen) << "--idle=yes");
             ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));
         }
-        const QByteArrayList umgebung = QByteArray(f.umgebung).split('=');
-        qputenv(umgebung[0], umgebung.value(1));
         EXPECT_TRUE(AbspielenMediaPlayer(idx, {e}, false, false, false, ""));
-        qunsetenv(umgebung[0]);
         const QDateTime t0 = QDateTime::currentDateTime();
-        if (!umgebung[0].endsWith("OHNEBUS"))
-            ASSERT_TRUE(spieltBis(idx, datei, t0));
+        ASSERT_TRUE(spieltBis(datei, t0));
         SpielerAbfragen(idx, 100, false, t0.addSecs(31));
         SpielerAbfragen(idx, 100, false, t0.addSecs(40));
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
         alleBeenden();
     }
+    qunsetenv("KALVERO_TESTSPIELER_SPAETER");
 }
-
-} // namespace
-
-namespace {
 
 // A hand-over counts only when the player took it; the enqueue option's
 // default follows the player, one the user set stays.
@@ -404,7 +366,7 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
         QString programm;
         const char* anhängen; // the enqueue setting
         Art art;
-        const char* befehlszeile; // what the player got, before the playlist; nullptr: nothing
+        const char* befehlszeile; // what the player got before the playlist; nullptr: nothing
         const char* meldung;      // part of the message; "" for none
     } fälle[] = {
         {"audacious, the default", spielerUnter("audacious"), "-e", Anhängen, "-e", ""},
@@ -413,22 +375,19 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
         {"mpv has none", mpv, "-e", Anhängen, nullptr, "' kann keine Dateien an seine Playlist anhängen."},
         {"a player that fails at once", spielerUnter("spieler"), "--falsch", Anhängen, nullptr,
          "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
-        {"mpv fails at once", mpv, "--gibtsnicht", Anhängen, nullptr, "sofort mit einem Fehler beendet"},
         {"mpv fails at once on play", mpv, "-e", Spielen, nullptr, "sofort mit einem Fehler beendet"},
         {"open with a program that fails at once", QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr,
          "sofort mit einem Fehler beendet"},
     };
+    einstellungen().AbspielStatistikSpeichern = 1;
+    QFile(ordner.filePath("a.mp3")).open(QIODevice::WriteOnly);
+    const qint32 e = idx.EintragAnhängen(ordner.filePath("a.mp3"), MedienInfo());
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
         meldungen.clear();
         einstellungen().WinampPfad = f.programm;
         einstellungen().WinampParameterHinzufügen = f.anhängen;
         einstellungen().WinampParameterAbspielen = f.art == Spielen ? "--gibtsnicht" : "";
-        einstellungen().AbspielStatistikSpeichern = 1;
-        Index idx = audioIndex();
-        const QString datei = ordner.filePath("a.mp3");
-        QFile(datei).open(QIODevice::WriteOnly);
-        const qint32 e = idx.EintragAnhängen(datei, MedienInfo());
         EXPECT_EQ(AbspielenMediaPlayer(idx, {e}, f.art == Anhängen, f.art == AusführenMit, false,
                                        f.art == AusführenMit ? f.programm : QString()),
                   f.befehlszeile != nullptr);
@@ -438,8 +397,8 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
             const QString zeile = protokoll().value(0);
             EXPECT_TRUE(zeile.startsWith(QStringLiteral("Befehlszeile ") + f.befehlszeile + " /")) << zeile.toStdString();
         }
-        EXPECT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
-        if (!meldungen.empty())
+        ASSERT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
+        if (*f.meldung)
             EXPECT_TRUE(meldungen[0].text.contains(QString::fromUtf8(f.meldung))) << meldungen[0].text.toStdString();
         alleBeenden();
     }

@@ -1,6 +1,5 @@
-// The program's playlists as real players open them: the export (through the
-// export tool) and the list handed to the player, with names that players
-// would read as addresses, opened by mpv and by VLC.
+// The program's playlists (the export tool's, the list handed to the player)
+// as mpv and VLC open them, with names players would read as addresses.
 
 #include "SpielerTestHilfen.h"
 
@@ -18,8 +17,7 @@
 
 namespace {
 
-// The files a player printed it opened (captures of `muster`: paths or file
-// URLs), the list itself left out; the list ends the last argument.
+// The files a player said it opened (captures of `muster`: paths or file URLs).
 std::string Geöffnet(const QString& programm, QStringList argumente, const QString& muster, const QString& liste,
                      const QString& heim)
 {
@@ -81,7 +79,7 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
         p.start(QCoreApplication::applicationDirPath() + "/../tools/export", {kvx, "2", listen.last()});
         ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().constData();
     }
-    // The list handed to the player (it stays until the next hand-over).
+    // The list handed to the player stays until the next hand-over.
     const QByteArray altesCache = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", ordner.filePath("cache").toUtf8());
     AbspielenMediaPlayer(idx, einträge, true, false, false, "");
@@ -89,8 +87,7 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
     ASSERT_EQ(spieler.starts.size(), 1u);
     listen << spieler.starts[0].argumente.last();
 
-    // Each path as a file URL where players would read it as an address, the
-    // others byte for byte as they stand.
+    // A path players would read as an address is written as a file URL, any other as it stands.
     for (const QString& liste : listen) {
         QFile f(liste);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -101,26 +98,25 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
                 << liste.toStdString() << " " << fälle[i].name.toStdString();
     }
 
-    // mpv names each file it has opened; VLC (which refuses root) the
-    // address of each it opened.
+    // mpv names each file it opened, VLC (which refuses root) each address.
     const QString mpv = QStandardPaths::findExecutable("mpv"), vlc = QStandardPaths::findExecutable("cvlc");
     if (mpv.isEmpty() || vlc.isEmpty())
         GTEST_SKIP() << "mpv or cvlc is missing";
     const QString heim = ordner.filePath("heim");
     QDir().mkpath(heim);
-    const std::string erwartet = pfade.join('\n').toStdString();
-    for (const QString& liste : listen)
-        EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}", "--playlist="},
-                           "^KALVERO (.*)$", liste, heim),
-                  erwartet);
     testhilfe::NormalerBenutzer benutzer({ordner.path()});
     if (!benutzer.aktiv)
         GTEST_SKIP() << "no normal user to run VLC";
-    for (const QString& liste : listen)
+    const std::string erwartet = pfade.join('\n').toStdString();
+    for (const QString& liste : listen) {
+        EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}", "--playlist="},
+                           "^KALVERO (.*)$", liste, heim),
+                  erwartet);
         EXPECT_EQ(Geöffnet(vlc, {"--no-one-instance", "--no-media-library", "-I", "dummy", "-A", "dummy", "-V", "dummy",
                                  "--play-and-exit", "-vv", ""},
                            "`(file:///[^']*)' successfully opened", liste, heim),
                   erwartet);
+    }
 }
 
 } // namespace

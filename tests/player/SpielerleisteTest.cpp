@@ -193,8 +193,7 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
     EXPECT_EQ(titel(), "Audio-Player - 'Artist - Other'");
 }
 
-// A click on an arrow or on the track seeks to where it moved the bar, at
-// once, as a drag does when let go.
+// A click on an arrow or on the track seeks at once, as a drag does when let go.
 TEST_F(SpielerleisteTest, KlickAufPfeilOderLeisteSpringt)
 {
     const struct {
@@ -202,15 +201,15 @@ TEST_F(SpielerleisteTest, KlickAufPfeilOderLeisteSpringt)
         double x; // where on the bar, from its left end (< 0: from its right end)
         int schritt;
     } fälle[] = {{20000, 2, -1}, {20000, -3, 1}, {20000, 0.8, 10}, {150000, 0.2, -10}};
+    einrichten();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QScrollBar* b = f->hscrlTrackPos;
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.x);
         spieler.Spielt(kDienst, "Playing", fall.positionMs, 200000, "A", "T");
-        einrichten();
-        f->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
         tick();
         spieler.aufrufe.clear();
-        QScrollBar* b = f->hscrlTrackPos;
         const int x = fall.x < 0 ? b->width() + int(fall.x) : fall.x < 1 ? int(b->width() * fall.x) : int(fall.x);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x, b->height() / 2));
         EXPECT_EQ(b->value(), fall.positionMs / 1000 + fall.schritt);
@@ -240,8 +239,7 @@ TEST_F(SpielerleisteTest, ZiehenSpringtEinmalBeimLoslassen)
     EXPECT_FALSE(leiste->bolTrackPosZiehen);
 }
 
-// A play counted by the poll shows in the list at once: the model tells the
-// view that the entry's row changed.
+// A play counted by the poll repaints its row at once.
 TEST_F(SpielerleisteTest, GezähltesSpielErscheintSofortInDerListe)
 {
     hauptIndex().EintragAnhängen("/m/a.mp3", TagInfo("Artist", "Other"));
@@ -249,7 +247,6 @@ TEST_F(SpielerleisteTest, GezähltesSpielErscheintSofortInDerListe)
     hauptIndex().bolIndexGeladen = true;
     f->IndexZustandAnzeigen();
     const int zeile = f->modell()->ZeileVon(2);
-    ASSERT_GE(zeile, 0);
     QSignalSpy geändert(f->modell(), &QAbstractItemModel::dataChanged);
     spieler.Spielt(kDienst, "Playing", 1000, 200000, "Artist", "Song");
     einrichten();

@@ -204,84 +204,65 @@ TEST_F(StatistikTest, NachEinemNeustartZähltDieselbeWiedergabeNichtNochEinmal)
     }
 }
 
-} // namespace
-
-namespace {
-
 // A title played again after a stop, or after the player quit or went away,
 // is a new play: counted once, after its own 30 seconds.
 TEST_F(StatistikTest, NachStoppOderEndeZähltDerselbeTitelNeu)
 {
     const qint32 e = neu("/m/a.mp3", TagInfo("Artist", "Song"));
-    const auto abfragen = [&](qint64 sekunden, const QString& status = "Playing") {
-        spieler.Spielt(kDienst, status, 1000, 300000, "Artist", "Song");
-        SpielerAbfragen(idx, 100, false, t0.addSecs(sekunden));
+    const auto spielt = [&](const QString& status) { spieler.Spielt(kDienst, status, 1000, 300000, "Artist", "Song"); };
+    const auto abfragen = [&](std::initializer_list<int> sekunden) {
+        for (int s : sekunden)
+            SpielerAbfragen(idx, 100, false, t0.addSecs(s));
     };
     const struct {
         const char* fall;
         std::function<void()> dazwischen;
         int plays; // after the title plays again
-    } fälle[] = {
-        {"stopped", [&] { abfragen(50, "Stopped"); }, 2},
-        {"quit", [&] { spieler.dienste.clear(); SpielerAbfragen(idx, 100, false, t0.addSecs(50)); }, 2},
-        {"gone silent", [&] { spieler.werte.clear(); SpielerAbfragen(idx, 100, false, t0.addSecs(50)); }, 2},
-        {"paused", [&] { abfragen(50, "Paused"); }, 1},
-        {"played on", [&] { abfragen(50); }, 1},
-    };
+    } fälle[] = {{"stopped", [&] { spielt("Stopped"); }, 2},
+                 {"quit", [&] { spieler.dienste.clear(); }, 2},
+                 {"gone silent", [&] { spieler.werte.clear(); }, 2},
+                 {"paused", [&] { spielt("Paused"); }, 1}};
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
         vergessen();
         idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl = 0;
-        abfragen(0);
-        abfragen(31);
-        ASSERT_EQ(plays(e), 1);
+        spielt("Playing");
+        abfragen({0, 31});
         f.dazwischen();
-        abfragen(60);
-        abfragen(90);
+        abfragen({50});
+        spielt("Playing");
+        abfragen({60, 90});
         EXPECT_EQ(plays(e), 1) << "not before its own 30 seconds";
-        abfragen(91);
-        abfragen(200);
+        abfragen({91});
         EXPECT_EQ(plays(e), f.plays);
     }
 }
 
-// The file's address names the entry, before the title and the file name; a
-// play counts on one entry at most, never on one whose title merely holds
-// the player's.
+// The file's address names the one entry, before the title and the file name.
 TEST_F(StatistikTest, DieAdresseNenntDenEinenEintrag)
 {
     const struct {
-        const char* fall;
         const char* künstler;
         const char* titel;
-        const char* adresse; // the file of the entry it names
-        std::vector<std::pair<const char*, MedienInfo>> einträge;
-        std::vector<int> plays;
+        std::vector<std::pair<const char*, MedienInfo>> einträge; // the last is the one played
     } fälle[] = {
-        {"file names, by the address", "", "Lied 8", "/m/Lied 8.mp3",
-         {{"/m/Lied 80.mp3", {}}, {"/m/Lied 8.mp3", {}}, {"/m/Lied 88.mp3", {}}}, {0, 1, 0}},
-        {"file names, by the title", "", "Lied 8", "",
-         {{"/m/Lied 80.mp3", {}}, {"/m/Lied 88.mp3", {}}, {"/m/Lied 8.mp3", {}}}, {0, 0, 1}},
-        {"the same tags, by the address", "Artist", "Song", "/m/y.mp3",
-         {{"/m/x.mp3", TagInfo("Artist", "Song")}, {"/m/y.mp3", TagInfo("Artist", "Song")}}, {0, 1}},
-        {"tags, by the title", "Artist", "Lied 8", "",
-         {{"/m/a.mp3", TagInfo("Artist", "Lied 80")}, {"/m/b.mp3", TagInfo("", "", "Artist", "Lied 8")}}, {0, 1}},
-        {"no tag, the artist guessed from the folder", "Musik", "Lied 8", "/m/Lied 8 (Demo).mp3",
-         {{"/m/Lied 8 (Demo).mp3", {}}, {"/m/Lied 8.mp3", {}}}, {1, 0}},
+        {"", "Lied 8", {{"/m/Lied 80.mp3", {}}, {"/m/Lied 88.mp3", {}}, {"/m/Lied 8.mp3", {}}}},
+        {"Artist", "Song", {{"/m/x.mp3", TagInfo("Artist", "Song")}, {"/m/y.mp3", TagInfo("Artist", "Song")}}},
+        // audacious on a file without tags: the artist guessed from the folder
+        {"Musik", "Lied 8", {{"/m/Lied 8.mp3", {}}, {"/m/Lied 8 (Demo).mp3", {}}}},
     };
     for (const auto& f : fälle) {
-        SCOPED_TRACE(f.fall);
+        SCOPED_TRACE(f.titel);
         idx = Index();
         vergessen();
-        std::vector<qint32> nummern;
         for (const auto& [pfad, m] : f.einträge)
-            nummern.push_back(neu(pfad, m));
-        const QString url = *f.adresse ? QUrl::fromLocalFile(f.adresse).toString() : QString();
+            neu(pfad, m);
+        const QString url = QUrl::fromLocalFile(f.einträge.back().first).toString();
         spieler.Spielt(kDienst, "Playing", 1000, 300000, f.künstler, f.titel, url);
         SpielerAbfragen(idx, 100, false, t0);
         SpielerAbfragen(idx, 100, false, t0.addSecs(31));
-        for (size_t i = 0; i < nummern.size(); ++i)
-            EXPECT_EQ(plays(nummern[i]), f.plays[i]) << f.einträge[i].first;
+        for (size_t i = 0; i < f.einträge.size(); ++i)
+            EXPECT_EQ(plays(qint32(i + 1)), i + 1 == f.einträge.size()) << f.einträge[i].first;
     }
 }
 

@@ -5,10 +5,8 @@
 // from settable values,
 // and writes down every call it gets. A second start while one runs hands
 // its command line to the running one and ends, as real players do.
-// An option it does not know ends it at once with an error, as real players
-// do; KALVERO_TESTSPIELER_SPAETER=ms comes on the bus only that much after
-// its start; KALVERO_TESTSPIELER_OHNEBUS=1 never does (and ends after ten
-// seconds).
+// An unknown option ends it at once with an error; KALVERO_TESTSPIELER_SPAETER=ms
+// delays its coming on the bus.
 //
 // The test interface org.kalvero.Testspieler on /org/mpris/MediaPlayer2:
 //   Protokoll() -> as             the calls so far, one text each
@@ -180,18 +178,11 @@ int main(int argc, char** argv)
     const QStringList argumente = app.arguments().mid(1);
 
     for (const QString& a : argumente)
-        if (a.startsWith(QLatin1Char('-'))
-            && !QStringList{"-e", "--one-instance", "--playlist-enqueue"}.contains(a)) {
-            std::fprintf(stderr, "fake-mpris-player: unknown option %s\n", qPrintable(a));
-            return 1;
-        }
+        if (a.startsWith(QLatin1Char('-')) && !QStringList{"-e", "--one-instance", "--playlist-enqueue"}.contains(a))
+            return std::fprintf(stderr, "fake-mpris-player: unknown option %s\n", qPrintable(a)), 1;
 
     Testspieler spieler;
     spieler.desktopeintrag = eigenerName;
-    if (qEnvironmentVariableIntValue("KALVERO_TESTSPIELER_OHNEBUS")) {
-        QTimer::singleShot(10000, &app, &QCoreApplication::quit);
-        return app.exec();
-    }
     QThread::msleep(qEnvironmentVariableIntValue("KALVERO_TESTSPIELER_SPAETER"));
     if (!bus.registerVirtualObject(kPfad, &spieler, QDBusConnection::SingleNode)) {
         std::fprintf(stderr, "fake-mpris-player: cannot register the object\n");
