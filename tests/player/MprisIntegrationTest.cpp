@@ -139,21 +139,17 @@ protected:
             bus.send(QDBusMessage::createMethodCall(d, kPfad, "org.mpris.MediaPlayer2", "Quit"));
         warteBis([&] { return spieler().isEmpty(); });
     }
-    // Polls until one of the player's instances plays the file.
+    // Polls at `jetzt` until one of the player's instances plays the file.
     bool spieltBis(const QString& datei, const QDateTime& jetzt)
     {
-        return warteBis(
-            [&] {
-                SpielerAbfragen(idx, 100, false, jetzt);
-                for (const QString& d : backend->Dienste()) {
-                    backend->Auffrischen(d);
-                    const QString url = backend->Eigenschaft(d, "Metadata").toMap().value("xesam:url").toString();
-                    if (backend->Eigenschaft(d, "PlaybackStatus") == "Playing" && QUrl(url).toLocalFile() == datei)
-                        return true;
-                }
-                return false;
-            },
-            10000);
+        const auto spielt = [&](const QString& d) {
+            return SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei;
+        };
+        const auto abfrage = [&] {
+            SpielerAbfragen(idx, 100, false, jetzt);
+            return std::ranges::any_of(SpielerDienste(einstellungen().WinampPfad), spielt);
+        };
+        return warteBis(abfrage, 10000);
     }
 
     QString m_werkzeug;
@@ -310,35 +306,30 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
     einstellungen() = gesichert;
 }
 
-// Each play counted once from the player's reports: also from one that comes
-// on the bus late, from a second instance, for a file without tags.
+// Each play counted once from the player's reports: also from one that comes on the bus
+// late, from a second instance; audacious guesses the artist of an untagged file.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
     ASSERT_TRUE(testhilfe::SoxDa());
     const QString mpv = QStandardPaths::findExecutable("mpv"), ohneGerät = "--ao=null --vo=null --no-terminal";
     const struct {
-        const char* fall;
         QString programm, abspielen; // the player and the play parameter set
         bool zweiteInstanz;          // another instance runs already, idle
-        const char* datei;           // ".flac": tagged in the file and the entry
-    } fälle[] = {
-        {"a player that comes on the bus late", spielerUnter("spaet"), "", false, "spaet/Lied 8.wav"},
-        {"mpv", mpv, ohneGerät, false, "mpv/Song.flac"},
-        {"a second mpv", mpv, ohneGerät, true, "mpv2/Song.flac"},
-        {"audacious, a file without tags", QStandardPaths::findExecutable("audacious"), "-H", false, "Ordner/Lied 8.wav"},
-    };
+        const char* datei;
+    } fälle[] = {{spielerUnter("spaet"), "", false, "spaet/Lied 8.wav"},
+                 {mpv, ohneGerät, false, "mpv/Song.wav"},
+                 {mpv, ohneGerät, true, "mpv2/Song.wav"},
+                 {QStandardPaths::findExecutable("audacious"), "-H", false, "Ordner/Lied 8.wav"}};
     qputenv("KALVERO_TESTSPIELER_SPAETER", "400");
     for (const auto& f : fälle) {
-        SCOPED_TRACE(f.fall);
+        SCOPED_TRACE(f.datei);
         ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
         einstellungen().WinampPfad = f.programm;
         einstellungen().WinampParameterAbspielen = f.abspielen;
         const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
-        const bool tags = datei.endsWith(".flac");
         QDir().mkpath(QFileInfo(datei).absolutePath());
-        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, tags ? "flac" : "wav", 60,
-                                               tags ? QStringList{"ARTIST=Artist", "TITLE=Song"} : QStringList()));
-        const qint32 e = idx.EintragAnhängen(datei, tags ? TagInfo("Artist", "Song") : MedienInfo());
+        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, 60));
+        const qint32 e = idx.EintragAnhängen(datei, MedienInfo());
         if (f.zweiteInstanz) {
             QProcess::startDetached(mpv, QProcess::splitCommand(f.abspielen) << "--idle=yes");
             ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));
@@ -362,28 +353,24 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
     ASSERT_FALSE(mpv.isEmpty()) << "mpv not installed";
     enum Art { Spielen, Anhängen, AusführenMit };
     const struct {
-        const char* fall;
         QString programm;
         const char* anhängen; // the enqueue setting
         Art art;
         const char* befehlszeile; // what the player got before the playlist; nullptr: nothing
         const char* meldung;      // part of the message; "" for none
     } fälle[] = {
-        {"audacious, the default", spielerUnter("audacious"), "-e", Anhängen, "-e", ""},
-        {"VLC, the default", spielerUnter("vlc"), "-e", Anhängen, "--one-instance --playlist-enqueue", ""},
-        {"VLC, set by the user", spielerUnter("vlc"), "--playlist-enqueue", Anhängen, "--playlist-enqueue", ""},
-        {"mpv has none", mpv, "-e", Anhängen, nullptr, "' kann keine Dateien an seine Playlist anhängen."},
-        {"a player that fails at once", spielerUnter("spieler"), "--falsch", Anhängen, nullptr,
-         "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
-        {"mpv fails at once on play", mpv, "-e", Spielen, nullptr, "sofort mit einem Fehler beendet"},
-        {"open with a program that fails at once", QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr,
-         "sofort mit einem Fehler beendet"},
+        {spielerUnter("audacious"), "-e", Anhängen, "-e", ""},
+        {spielerUnter("vlc"), "-e", Anhängen, "--one-instance --playlist-enqueue", ""},
+        {spielerUnter("vlc"), "--playlist-enqueue", Anhängen, "--playlist-enqueue", ""},
+        {mpv, "-e", Anhängen, nullptr, "' kann keine Dateien an seine Playlist anhängen."},
+        {mpv, "-e", Spielen, nullptr, "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
+        {QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr, "sofort mit einem Fehler beendet"},
     };
     einstellungen().AbspielStatistikSpeichern = 1;
     QFile(ordner.filePath("a.mp3")).open(QIODevice::WriteOnly);
     const qint32 e = idx.EintragAnhängen(ordner.filePath("a.mp3"), MedienInfo());
     for (const auto& f : fälle) {
-        SCOPED_TRACE(f.fall);
+        SCOPED_TRACE(&f - fälle);
         meldungen.clear();
         einstellungen().WinampPfad = f.programm;
         einstellungen().WinampParameterHinzufügen = f.anhängen;

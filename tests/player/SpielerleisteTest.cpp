@@ -175,6 +175,9 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
 {
     MedienInfo m = TagInfo("Artist", "Song");
     hauptIndex().EintragAnhängen("/m/a.mp3", m);
+    hauptIndex().bolIndexGeladen = true;
+    f->IndexZustandAnzeigen();
+    QSignalSpy geändert(f->modell(), &QAbstractItemModel::dataChanged);
     spieler.Spielt(kDienst, "Playing", 1000, 200000, "Artist", "Song");
     einrichten();
     tick();
@@ -184,6 +187,10 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
     tick();
     EXPECT_EQ(hauptIndex().IndexDaten[1].Datei_AngefordertAnzahl, 1);
     EXPECT_EQ(titel(), "Audio-Player - 'Artist - Song' - [Erkannt]");
+    const int zeile = f->modell()->ZeileVon(1); // the counted play shows in the list at once
+    EXPECT_TRUE(std::ranges::any_of(geändert, [&](const QList<QVariant>& s) {
+        return s[0].toModelIndex().row() <= zeile && zeile <= s[1].toModelIndex().row();
+    }));
     tick();
     EXPECT_EQ(titel(), "Audio-Player - 'Artist - Song' - [Erkannt]");
     EXPECT_EQ(hauptIndex().IndexDaten[1].Datei_AngefordertAnzahl, 1);
@@ -196,23 +203,19 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
 // A click on an arrow or on the track seeks at once, as a drag does when let go.
 TEST_F(SpielerleisteTest, KlickAufPfeilOderLeisteSpringt)
 {
-    const struct {
-        qint64 positionMs;
-        double x; // where on the bar, from its left end (< 0: from its right end)
-        int schritt;
-    } fälle[] = {{20000, 2, -1}, {20000, -3, 1}, {20000, 0.8, 10}, {150000, 0.2, -10}};
     einrichten();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     QScrollBar* b = f->hscrlTrackPos;
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.x);
-        spieler.Spielt(kDienst, "Playing", fall.positionMs, 200000, "A", "T");
+    // The position (s), where clicked (pixels from the left end, < 0 from the right), the step.
+    for (const auto& [sekunden, x, schritt] : std::initializer_list<std::tuple<int, int, int>>{
+             {20, 2, -1}, {20, -3, 1}, {20, b->width() * 4 / 5, 10}, {150, b->width() / 5, -10}}) {
+        SCOPED_TRACE(x);
+        spieler.Spielt(kDienst, "Playing", sekunden * 1000, 200000, "A", "T");
         tick();
         spieler.aufrufe.clear();
-        const int x = fall.x < 0 ? b->width() + int(fall.x) : fall.x < 1 ? int(b->width() * fall.x) : int(fall.x);
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x, b->height() / 2));
-        EXPECT_EQ(b->value(), fall.positionMs / 1000 + fall.schritt);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x < 0 ? b->width() + x : x, b->height() / 2));
+        EXPECT_EQ(b->value(), sekunden + schritt);
         ASSERT_EQ(spieler.methoden(), QStringList{"SetPosition"});
         EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), b->value() * 1000000LL);
     }
@@ -237,26 +240,6 @@ TEST_F(SpielerleisteTest, ZiehenSpringtEinmalBeimLoslassen)
     EXPECT_EQ(spieler.aufrufe[0].methode, "SetPosition");
     EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), 150000000LL);
     EXPECT_FALSE(leiste->bolTrackPosZiehen);
-}
-
-// A play counted by the poll repaints its row at once.
-TEST_F(SpielerleisteTest, GezähltesSpielErscheintSofortInDerListe)
-{
-    hauptIndex().EintragAnhängen("/m/a.mp3", TagInfo("Artist", "Other"));
-    hauptIndex().EintragAnhängen("/m/b.mp3", TagInfo("Artist", "Song"));
-    hauptIndex().bolIndexGeladen = true;
-    f->IndexZustandAnzeigen();
-    const int zeile = f->modell()->ZeileVon(2);
-    QSignalSpy geändert(f->modell(), &QAbstractItemModel::dataChanged);
-    spieler.Spielt(kDienst, "Playing", 1000, 200000, "Artist", "Song");
-    einrichten();
-    tick();
-    datWinampTitelSeit = datWinampTitelSeit.addSecs(-31);
-    tick();
-    ASSERT_EQ(hauptIndex().IndexDaten[2].Datei_AngefordertAnzahl, 1);
-    EXPECT_TRUE(std::any_of(geändert.cbegin(), geändert.cend(), [&](const QList<QVariant>& s) {
-        return s[0].toModelIndex().row() <= zeile && zeile <= s[1].toModelIndex().row();
-    }));
 }
 
 TEST_F(SpielerleisteTest, KnöpfeUndRegler)

@@ -16,13 +16,7 @@ protected:
 
     qint32 neu(const QString& pfad, const MedienInfo& m = MedienInfo()) { return idx.EintragAnhängen(pfad, m); }
     qint32 plays(qint32 e) const { return idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl; }
-    // Nothing remembered, as at the program's start.
-    void vergessen()
-    {
-        strWinampTitel.clear();
-        datWinampTitelSeit = QDateTime();
-        bolWinampTitelBearbeitet = false;
-    }
+    void vergessen() { WinampWiedergabeBeenden(); } // as at the program's start
 
     // The title shows at t0 and is looked at again `sekunden` later.
     void spielen(const QString& titel, int sekunden = 31)
@@ -204,65 +198,50 @@ TEST_F(StatistikTest, NachEinemNeustartZähltDieselbeWiedergabeNichtNochEinmal)
     }
 }
 
-// A title played again after a stop, or after the player quit or went away,
-// is a new play: counted once, after its own 30 seconds.
+// Played again after a stop, a quit or going silent: a new play, counted after its own 30 s.
 TEST_F(StatistikTest, NachStoppOderEndeZähltDerselbeTitelNeu)
 {
     const qint32 e = neu("/m/a.mp3", TagInfo("Artist", "Song"));
     const auto spielt = [&](const QString& status) { spieler.Spielt(kDienst, status, 1000, 300000, "Artist", "Song"); };
-    const auto abfragen = [&](std::initializer_list<int> sekunden) {
-        for (int s : sekunden)
-            SpielerAbfragen(idx, 100, false, t0.addSecs(s));
-    };
-    const struct {
-        const char* fall;
-        std::function<void()> dazwischen;
-        int plays; // after the title plays again
-    } fälle[] = {{"stopped", [&] { spielt("Stopped"); }, 2},
-                 {"quit", [&] { spieler.dienste.clear(); }, 2},
-                 {"gone silent", [&] { spieler.werte.clear(); }, 2},
-                 {"paused", [&] { spielt("Paused"); }, 1}};
-    for (const auto& f : fälle) {
-        SCOPED_TRACE(f.fall);
+    const auto abfragen = [&](std::initializer_list<int> ss) { for (int s : ss) SpielerAbfragen(idx, 100, false, t0.addSecs(s)); };
+    const std::tuple<const char*, std::function<void()>, int> fälle[] = {{"stopped", [&] { spielt("Stopped"); }, 2},
+        {"quit", [&] { spieler.dienste.clear(); }, 2}, {"gone silent", [&] { spieler.werte.clear(); }, 2},
+        {"paused", [&] { spielt("Paused"); }, 1}};
+    for (const auto& [fall, dazwischen, gezählt] : fälle) {
+        SCOPED_TRACE(fall);
         vergessen();
         idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl = 0;
         spielt("Playing");
         abfragen({0, 31});
-        f.dazwischen();
+        dazwischen();
         abfragen({50});
         spielt("Playing");
         abfragen({60, 90});
         EXPECT_EQ(plays(e), 1) << "not before its own 30 seconds";
         abfragen({91});
-        EXPECT_EQ(plays(e), f.plays);
+        EXPECT_EQ(plays(e), gezählt);
     }
 }
 
-// The file's address names the one entry, before the title and the file name.
+// The file's address names the one entry (the last), before the title and the file name.
 TEST_F(StatistikTest, DieAdresseNenntDenEinenEintrag)
 {
-    const struct {
-        const char* künstler;
-        const char* titel;
-        std::vector<std::pair<const char*, MedienInfo>> einträge; // the last is the one played
-    } fälle[] = {
+    const std::tuple<const char*, const char*, std::vector<std::pair<const char*, MedienInfo>>> fälle[] = {
         {"", "Lied 8", {{"/m/Lied 80.mp3", {}}, {"/m/Lied 88.mp3", {}}, {"/m/Lied 8.mp3", {}}}},
         {"Artist", "Song", {{"/m/x.mp3", TagInfo("Artist", "Song")}, {"/m/y.mp3", TagInfo("Artist", "Song")}}},
-        // audacious on a file without tags: the artist guessed from the folder
-        {"Musik", "Lied 8", {{"/m/Lied 8.mp3", {}}, {"/m/Lied 8 (Demo).mp3", {}}}},
+        {"Musik", "Lied 8", {{"/m/Lied 8.mp3", {}}, {"/m/Lied 8 (Demo).mp3", {}}}}, // audacious's guessed artist
     };
-    for (const auto& f : fälle) {
-        SCOPED_TRACE(f.titel);
+    for (const auto& [künstler, titel, einträge] : fälle) {
+        SCOPED_TRACE(titel);
         idx = Index();
         vergessen();
-        for (const auto& [pfad, m] : f.einträge)
+        for (const auto& [pfad, m] : einträge)
             neu(pfad, m);
-        const QString url = QUrl::fromLocalFile(f.einträge.back().first).toString();
-        spieler.Spielt(kDienst, "Playing", 1000, 300000, f.künstler, f.titel, url);
+        spieler.Spielt(kDienst, "Playing", 1000, 300000, künstler, titel, QUrl::fromLocalFile(einträge.back().first).toString());
         SpielerAbfragen(idx, 100, false, t0);
         SpielerAbfragen(idx, 100, false, t0.addSecs(31));
-        for (size_t i = 0; i < f.einträge.size(); ++i)
-            EXPECT_EQ(plays(qint32(i + 1)), i + 1 == f.einträge.size()) << f.einträge[i].first;
+        for (size_t i = 0; i < einträge.size(); ++i)
+            EXPECT_EQ(plays(qint32(i + 1)), i + 1 == einträge.size()) << einträge[i].first;
     }
 }
 

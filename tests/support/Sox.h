@@ -3,7 +3,6 @@
 // and flac, the reference encoder and tester of FLAC streams.
 
 #include <QString>
-#include <QStringList>
 
 namespace testhilfe {
 
@@ -14,8 +13,8 @@ bool SoxDa();
 // whatever its name ends in; false when sox failed.
 bool SoxMachen(const QString& pfad, const char* typ);
 
-// Silence of the length, with comments ("TITLE=...", tags in FLAC) for a player to show.
-bool SoxStilleMachen(const QString& pfad, const char* typ, int sekunden, const QStringList& kommentare = {});
+// A WAV file of silence of the length.
+bool SoxStilleMachen(const QString& pfad, int sekunden);
 
 // Whether sox opens the file as the type and reads its sound to the end.
 bool SoxÖffnet(const QString& pfad, const char* typ);

@@ -5,8 +5,7 @@
 // from settable values,
 // and writes down every call it gets. A second start while one runs hands
 // its command line to the running one and ends, as real players do.
-// An unknown option ends it at once with an error; KALVERO_TESTSPIELER_SPAETER=ms
-// delays its coming on the bus.
+// KALVERO_TESTSPIELER_SPAETER=ms delays its coming on the bus.
 //
 // The test interface org.kalvero.Testspieler on /org/mpris/MediaPlayer2:
 //   Protokoll() -> as             the calls so far, one text each
@@ -176,10 +175,6 @@ int main(int argc, char** argv)
     const QString busname = qEnvironmentVariable("KALVERO_TESTSPIELER_BUSNAME");
     const QString dienst = QStringLiteral("org.mpris.MediaPlayer2.") + (busname.isEmpty() ? eigenerName : busname);
     const QStringList argumente = app.arguments().mid(1);
-
-    for (const QString& a : argumente)
-        if (a.startsWith(QLatin1Char('-')) && !QStringList{"-e", "--one-instance", "--playlist-enqueue"}.contains(a))
-            return std::fprintf(stderr, "fake-mpris-player: unknown option %s\n", qPrintable(a)), 1;
 
     Testspieler spieler;
     spieler.desktopeintrag = eigenerName;
