@@ -102,6 +102,8 @@ TEST_F(WerkzeugeTest, SyncFolgtDenIndexOptionen)
     const QString da = baum.Datei("musik/da.mp3"), fehlt = baum.Pfad("musik/fehlt.mp3");
     const QString neu = baum.Datei("musik/unter/neu.mp3");
     baum.Datei("musik/bild.xyz");
+    // A name that is no valid text cannot be stored: passed over, and said how many.
+    std::fclose(std::fopen((QFile::encodeName(baum.Pfad("musik")) + "/schlecht-\xE4.mp3").constData(), "w"));
     Speichern({da, fehlt}, baum.Pfad("musik"), 1, 1);
     const auto zeile = [](const QString& pfad, bool vorher, bool nachher) {
         return QJsonObject{{"pfad", pfad}, {"vorher", vorher}, {"nachher", nachher}};
@@ -110,6 +112,7 @@ TEST_F(WerkzeugeTest, SyncFolgtDenIndexOptionen)
     EXPECT_EQ(zeilen, (QList<QJsonObject>{zeile(da, true, true), zeile(fehlt, true, false), zeile(neu, false, true)}));
     EXPECT_TRUE(fehler.contains("Kalvero: Syncronisation fertig: 1 Datei(en) entfernt, 1 Datei(en) hinzugefügt"))
         << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains("hinzugefügt, 1 Datei(en) mit ungültigem Dateinamen übergangen"));
     EXPECT_EQ(Gespeichert(), QStringList({da, neu}));
 
     // Without removal of missing files the options keep them.
@@ -118,20 +121,6 @@ TEST_F(WerkzeugeTest, SyncFolgtDenIndexOptionen)
     EXPECT_EQ(Starten("sync", {kvx}), 0);
     EXPECT_EQ(zeilen, QList<QJsonObject>{zeile(fehlt, true, true)});
     EXPECT_EQ(Starten("sync", {}), 3);
-}
-
-// A name that is no valid text cannot be stored: the run passes it over and says how many.
-TEST_F(WerkzeugeTest, SyncSagtWievieleDateienEsÜbergeht)
-{
-    const QString gut = baum.Datei("musik/gut.mp3");
-    const QByteArray roh = QFile::encodeName(baum.Pfad("musik")) + "/schlecht-\xE4.mp3";
-    std::fclose(std::fopen(roh.constData(), "w"));
-    Speichern({}, baum.Pfad("musik"));
-    EXPECT_EQ(Starten("sync", {kvx}), 0);
-    EXPECT_TRUE(fehler.contains("Kalvero: Syncronisation fertig: 0 Datei(en) entfernt, 1 Datei(en) hinzugefügt, "
-                                "1 Datei(en) mit ungültigem Dateinamen übergangen"))
-        << fehler.toStdString();
-    EXPECT_EQ(Gespeichert(), QStringList{gut});
 }
 
 TEST_F(WerkzeugeTest, CleanupFührtEineAktionFürJedenEintragAus)

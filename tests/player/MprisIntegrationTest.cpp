@@ -139,19 +139,6 @@ protected:
             bus.send(QDBusMessage::createMethodCall(d, kPfad, "org.mpris.MediaPlayer2", "Quit"));
         warteBis([&] { return spieler().isEmpty(); });
     }
-    // Polls at `jetzt` until one of the player's instances plays the file.
-    bool spieltBis(const QString& datei, const QDateTime& jetzt)
-    {
-        const auto spielt = [&](const QString& d) {
-            return SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei;
-        };
-        const auto abfrage = [&] {
-            SpielerAbfragen(idx, 100, false, jetzt);
-            return std::ranges::any_of(SpielerDienste(einstellungen().WinampPfad), spielt);
-        };
-        return warteBis(abfrage, 10000);
-    }
-
     QString m_werkzeug;
     bool m_eingerichtet = false;
 };
@@ -310,7 +297,6 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
 // late, from a second instance; audacious guesses the artist of an untagged file.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
-    ASSERT_TRUE(testhilfe::SoxDa());
     const QString mpv = QStandardPaths::findExecutable("mpv"), ohneGerät = "--ao=null --vo=null --no-terminal";
     const struct {
         QString programm, abspielen; // the player and the play parameter set
@@ -336,7 +322,12 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         }
         EXPECT_TRUE(AbspielenMediaPlayer(idx, {e}, false, false, false, ""));
         const QDateTime t0 = QDateTime::currentDateTime();
-        ASSERT_TRUE(spieltBis(datei, t0));
+        ASSERT_TRUE(warteBis([&] { // polled at t0 until an instance of the player plays the file
+            SpielerAbfragen(idx, 100, false, t0);
+            return std::ranges::any_of(SpielerDienste(f.programm), [&](const QString& d) {
+                return SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei;
+            });
+        }, 10000));
         SpielerAbfragen(idx, 100, false, t0.addSecs(31));
         SpielerAbfragen(idx, 100, false, t0.addSecs(40));
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
@@ -379,14 +370,12 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
                                        f.art == AusführenMit ? f.programm : QString()),
                   f.befehlszeile != nullptr);
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 0);
-        if (f.befehlszeile) {
-            EXPECT_TRUE(warteBis([] { return Winamp_Check(false); }));
-            const QString zeile = protokoll().value(0);
-            EXPECT_TRUE(zeile.startsWith(QStringLiteral("Befehlszeile ") + f.befehlszeile + " /")) << zeile.toStdString();
-        }
-        ASSERT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
-        if (*f.meldung)
-            EXPECT_TRUE(meldungen[0].text.contains(QString::fromUtf8(f.meldung))) << meldungen[0].text.toStdString();
+        const QString zeile = QStringLiteral("Befehlszeile ") + f.befehlszeile + " /";
+        if (f.befehlszeile)
+            EXPECT_TRUE(warteBis([&] { return Winamp_Check(false) && protokoll().value(0).startsWith(zeile); }));
+        EXPECT_EQ(meldungen.size(), *f.meldung ? 1u : 0u);
+        for (const Meldung& m : meldungen)
+            EXPECT_TRUE(m.text.contains(QString::fromUtf8(f.meldung))) << m.text.toStdString();
         alleBeenden();
     }
 }
