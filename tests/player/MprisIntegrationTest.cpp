@@ -68,7 +68,6 @@ protected:
         DienstSetzen<MeldungsDienst>([this](const Meldung& m) { return meldungen.push_back(m), Antwort::OK; });
         idx.strDateiTypen = {"mp3=1", "flac=1", "wav=1"};
         idx.strDateiTypArten = {"110", "110", "110"};
-        idx.intDateiTypenLeer = 0;
         m_werkzeug = werkzeug;
         m_eingerichtet = true;
     }
@@ -294,7 +293,7 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
 }
 
 // Each play counted once from the player's reports: also from one that comes on the bus
-// late, from a second instance; audacious guesses the artist of an untagged file.
+// late, from a second instance; audacious guesses the artist of a file without tags.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
     const QString mpv = QStandardPaths::findExecutable("mpv"), ohneGerät = "--ao=null --vo=null --no-terminal";
@@ -303,8 +302,8 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         bool zweiteInstanz;          // another instance runs already, idle
         const char* datei;
     } fälle[] = {{spielerUnter("spaet"), "", false, "spaet/Lied 8.wav"},
-                 {mpv, ohneGerät, false, "mpv/Song.wav"},
-                 {mpv, ohneGerät, true, "mpv2/Song.wav"},
+                 {mpv, ohneGerät, false, "mpv/Song.flac"},
+                 {mpv, ohneGerät, true, "mpv2/Song.flac"},
                  {QStandardPaths::findExecutable("audacious"), "-H", false, "Ordner/Lied 8.wav"}};
     qputenv("KALVERO_TESTSPIELER_SPAETER", "400");
     for (const auto& f : fälle) {
@@ -314,8 +313,9 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         einstellungen().WinampParameterAbspielen = f.abspielen;
         const QString datei = ordner.filePath(QStringLiteral("daten/") + f.datei);
         QDir().mkpath(QFileInfo(datei).absolutePath());
-        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, 60));
-        const qint32 e = idx.EintragAnhängen(datei, MedienInfo());
+        const bool tags = datei.endsWith(".flac"); // in the file and the entry
+        ASSERT_TRUE(testhilfe::SoxStilleMachen(datei, 60, tags ? QStringList{"ARTIST=Artist", "TITLE=Song"} : QStringList()));
+        const qint32 e = idx.EintragAnhängen(datei, tags ? TagInfo("Artist", "Song") : MedienInfo());
         if (f.zweiteInstanz) {
             QProcess::startDetached(mpv, QProcess::splitCommand(f.abspielen) << "--idle=yes");
             ASSERT_TRUE(warteBis([&] { return Winamp_Check(false); }, 10000));

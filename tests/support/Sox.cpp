@@ -25,9 +25,12 @@ bool SoxMachen(const QString& pfad, const char* typ)
     return Sox({"-n", "-r", "44100", "-c", "2", "-b", "16", "-t", QString::fromLatin1(typ), pfad, "synth", "0.2", "sine", "440"});
 }
 
-bool SoxStilleMachen(const QString& pfad, int sekunden)
+bool SoxStilleMachen(const QString& pfad, int sekunden, const QStringList& kommentare)
 {
-    return Sox({"-n", "-r", "8000", "-c", "1", "-t", "wav", pfad, "trim", "0", QString::number(sekunden)});
+    QStringList a{"-n", "-r", "8000", "-c", "1"};
+    for (const QString& k : kommentare)
+        a << "--add-comment" << k;
+    return Sox(a << pfad << "trim" << "0" << QString::number(sekunden));
 }
 
 bool SoxÖffnet(const QString& pfad, const char* typ) { return Sox({"-t", QString::fromLatin1(typ), pfad, "-n"}); }

@@ -3,6 +3,7 @@
 // and flac, the reference encoder and tester of FLAC streams.
 
 #include <QString>
+#include <QStringList>
 
 namespace testhilfe {
 
@@ -13,8 +14,8 @@ bool SoxDa();
 // whatever its name ends in; false when sox failed.
 bool SoxMachen(const QString& pfad, const char* typ);
 
-// A WAV file of silence of the length.
-bool SoxStilleMachen(const QString& pfad, int sekunden);
+// Silence of the length, of the type the name ends in, with comments ("TITLE=...", tags in FLAC).
+bool SoxStilleMachen(const QString& pfad, int sekunden, const QStringList& kommentare = {});
 
 // Whether sox opens the file as the type and reads its sound to the end.
 bool SoxÖffnet(const QString& pfad, const char* typ);
