@@ -292,8 +292,8 @@ TEST(MprisOhneBusTest, OhneBusLeerUndNullenUndKeinAbsturz)
     einstellungen() = gesichert;
 }
 
-// Each play counted once from the player's reports: also from one that comes on the bus
-// late, from a second instance; audacious guesses the artist of a file without tags.
+// Each play counted once from the player's reports: mpv comes on the bus a moment after
+// its start, a second one as another instance; audacious guesses an untagged file's artist.
 TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
 {
     const QString mpv = QStandardPaths::findExecutable("mpv"), ohneGerät = "--ao=null --vo=null --no-terminal";
@@ -301,11 +301,9 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         QString programm, abspielen; // the player and the play parameter set
         bool zweiteInstanz;          // another instance runs already, idle
         const char* datei;
-    } fälle[] = {{spielerUnter("spaet"), "", false, "spaet/Lied 8.wav"},
-                 {mpv, ohneGerät, false, "mpv/Song.flac"},
+    } fälle[] = {{mpv, ohneGerät, false, "mpv/Song.flac"},
                  {mpv, ohneGerät, true, "mpv2/Song.flac"},
                  {QStandardPaths::findExecutable("audacious"), "-H", false, "Ordner/Lied 8.wav"}};
-    qputenv("KALVERO_TESTSPIELER_SPAETER", "400");
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.datei);
         ASSERT_FALSE(f.programm.isEmpty()) << "player not installed";
@@ -333,7 +331,6 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
         alleBeenden();
     }
-    qunsetenv("KALVERO_TESTSPIELER_SPAETER");
 }
 
 // A hand-over counts only when the player took it; the enqueue option's

@@ -200,28 +200,7 @@ TEST_F(SpielerleisteTest, ErkanntErscheintNachDerErkennungUndGehtMitDemTitel)
     EXPECT_EQ(titel(), "Audio-Player - 'Artist - Other'");
 }
 
-// A click on an arrow or on the track seeks at once, as a drag does when let go.
-TEST_F(SpielerleisteTest, KlickAufPfeilOderLeisteSpringt)
-{
-    einrichten();
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    QScrollBar* b = f->hscrlTrackPos;
-    // The position (s), where clicked (pixels from the left end, < 0 from the right), the step.
-    for (const auto& [sekunden, x, schritt] : std::initializer_list<std::tuple<int, int, int>>{
-             {20, 2, -1}, {20, -3, 1}, {20, b->width() * 4 / 5, 10}, {150, b->width() / 5, -10}}) {
-        SCOPED_TRACE(x);
-        spieler.Spielt(kDienst, "Playing", sekunden * 1000, 200000, "A", "T");
-        tick();
-        spieler.aufrufe.clear();
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x < 0 ? b->width() + x : x, b->height() / 2));
-        EXPECT_EQ(b->value(), sekunden + schritt);
-        ASSERT_EQ(spieler.methoden(), QStringList{"SetPosition"});
-        EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), b->value() * 1000000LL);
-    }
-}
-
-TEST_F(SpielerleisteTest, ZiehenSpringtEinmalBeimLoslassen)
+TEST_F(SpielerleisteTest, KlickSpringtSofortZiehenBeimLoslassen)
 {
     spieler.Spielt(kDienst, "Playing", 20000, 200000, "A", "T");
     einrichten();
@@ -240,6 +219,23 @@ TEST_F(SpielerleisteTest, ZiehenSpringtEinmalBeimLoslassen)
     EXPECT_EQ(spieler.aufrufe[0].methode, "SetPosition");
     EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), 150000000LL);
     EXPECT_FALSE(leiste->bolTrackPosZiehen);
+
+    // A click on an arrow or on the track seeks at once.
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QScrollBar* b = f->hscrlTrackPos;
+    // The position (s), where clicked (pixels from the left end, < 0 from the right), the step.
+    for (const auto& [sekunden, x, schritt] : std::initializer_list<std::tuple<int, int, int>>{
+             {20, 2, -1}, {20, -3, 1}, {20, b->width() * 4 / 5, 10}, {150, b->width() / 5, -10}}) {
+        SCOPED_TRACE(x);
+        spieler.Spielt(kDienst, "Playing", sekunden * 1000, 200000, "A", "T");
+        tick();
+        spieler.aufrufe.clear();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(x < 0 ? b->width() + x : x, b->height() / 2));
+        EXPECT_EQ(b->value(), sekunden + schritt);
+        ASSERT_EQ(spieler.methoden(), QStringList{"SetPosition"});
+        EXPECT_EQ(spieler.aufrufe[0].argumente[1].toLongLong(), b->value() * 1000000LL);
+    }
 }
 
 TEST_F(SpielerleisteTest, KnöpfeUndRegler)

@@ -5,7 +5,6 @@
 // from settable values,
 // and writes down every call it gets. A second start while one runs hands
 // its command line to the running one and ends, as real players do.
-// KALVERO_TESTSPIELER_SPAETER=ms delays its coming on the bus.
 //
 // The test interface org.kalvero.Testspieler on /org/mpris/MediaPlayer2:
 //   Protokoll() -> as             the calls so far, one text each
@@ -92,7 +91,6 @@ public:
                 if (!anhängen && status != QLatin1String("Playing")) {
                     status = QStringLiteral("Playing");
                     url = QUrl::fromLocalFile(z).toString();
-                    länge = 60000000;
                 }
             }
         }
@@ -178,7 +176,6 @@ int main(int argc, char** argv)
 
     Testspieler spieler;
     spieler.desktopeintrag = eigenerName;
-    QThread::msleep(qEnvironmentVariableIntValue("KALVERO_TESTSPIELER_SPAETER"));
     if (!bus.registerVirtualObject(kPfad, &spieler, QDBusConnection::SingleNode)) {
         std::fprintf(stderr, "fake-mpris-player: cannot register the object\n");
         return 2;
