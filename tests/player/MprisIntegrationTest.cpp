@@ -326,8 +326,8 @@ TEST_F(MprisIntegrationTest, JedeWiedergabeZähltGenauEinmal)
                 return SpielerStatus(d) == "PLAYING" && QUrl(SpielerAdresse(d)).toLocalFile() == datei;
             });
         }, 10000));
-        SpielerAbfragen(idx, 100, false, t0.addSecs(31));
-        SpielerAbfragen(idx, 100, false, t0.addSecs(40));
+        for (int s : {31, 40})
+            SpielerAbfragen(idx, 100, false, t0.addSecs(s));
         EXPECT_EQ(idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl, 1);
         alleBeenden();
     }
@@ -354,7 +354,6 @@ TEST_F(MprisIntegrationTest, ÜbergabeGiltNurWennDerSpielerSieNimmt)
         {mpv, "-e", Spielen, nullptr, "' wurde gestartet, hat sich aber sofort mit einem Fehler beendet (Rückgabewert 1)."},
         {QStandardPaths::findExecutable("false"), "-e", AusführenMit, nullptr, "sofort mit einem Fehler beendet"},
     };
-    einstellungen().AbspielStatistikSpeichern = 1;
     QFile(ordner.filePath("a.mp3")).open(QIODevice::WriteOnly);
     const qint32 e = idx.EintragAnhängen(ordner.filePath("a.mp3"), MedienInfo());
     for (const auto& f : fälle) {

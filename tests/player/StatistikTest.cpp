@@ -17,6 +17,7 @@ protected:
     qint32 neu(const QString& pfad, const MedienInfo& m = MedienInfo()) { return idx.EintragAnhängen(pfad, m); }
     qint32 plays(qint32 e) const { return idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl; }
     void vergessen() { WinampWiedergabeBeenden(); } // as at the program's start
+    void abfragenUm(std::initializer_list<int> ss) { for (int s : ss) SpielerAbfragen(idx, 100, false, t0.addSecs(s)); }
 
     // The title shows at t0 and is looked at again `sekunden` later.
     void spielen(const QString& titel, int sekunden = 31)
@@ -203,7 +204,6 @@ TEST_F(StatistikTest, NachStoppOderEndeZähltDerselbeTitelNeu)
 {
     const qint32 e = neu("/m/a.mp3", TagInfo("Artist", "Song"));
     const auto spielt = [&](const QString& status) { spieler.Spielt(kDienst, status, 1000, 300000, "Artist", "Song"); };
-    const auto abfragen = [&](std::initializer_list<int> ss) { for (int s : ss) SpielerAbfragen(idx, 100, false, t0.addSecs(s)); };
     const std::tuple<const char*, std::function<void()>, int> fälle[] = {{"stopped", [&] { spielt("Stopped"); }, 2},
         {"quit", [&] { spieler.dienste.clear(); }, 2}, {"gone silent", [&] { spieler.werte.clear(); }, 2},
         {"paused", [&] { spielt("Paused"); }, 1}};
@@ -212,13 +212,13 @@ TEST_F(StatistikTest, NachStoppOderEndeZähltDerselbeTitelNeu)
         vergessen();
         idx.IndexDaten[size_t(e)].Datei_AngefordertAnzahl = 0;
         spielt("Playing");
-        abfragen({0, 31});
+        abfragenUm({0, 31});
         dazwischen();
-        abfragen({50});
+        abfragenUm({50});
         spielt("Playing");
-        abfragen({60, 90});
+        abfragenUm({60, 90});
         EXPECT_EQ(plays(e), 1) << "not before its own 30 seconds";
-        abfragen({91});
+        abfragenUm({91});
         EXPECT_EQ(plays(e), gezählt);
     }
 }
@@ -238,8 +238,7 @@ TEST_F(StatistikTest, DieAdresseNenntDenEinenEintrag)
         for (const auto& [pfad, m] : einträge)
             neu(pfad, m);
         spieler.Spielt(kDienst, "Playing", 1000, 300000, künstler, titel, QUrl::fromLocalFile(einträge.back().first).toString());
-        SpielerAbfragen(idx, 100, false, t0);
-        SpielerAbfragen(idx, 100, false, t0.addSecs(31));
+        abfragenUm({0, 31});
         for (size_t i = 0; i < einträge.size(); ++i)
             EXPECT_EQ(plays(qint32(i + 1)), i + 1 == einträge.size()) << einträge[i].first;
     }
