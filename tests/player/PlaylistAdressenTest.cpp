@@ -44,14 +44,9 @@ class PlaylistAdressenTest : public SpielerTest {};
 
 TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
 {
-    if (!testhilfe::SoxDa())
-        GTEST_SKIP() << "sox is missing";
-    const struct {
-        QString name;
-        bool adresse; // players would read the path as an address
-    } fälle[] = {{"Lied #1.wav", true},   {"Was?.wav", true},     {"100%.wav", true},  {"%41BC.wav", true},
-                 {"Track #2.wav", true},  {"Ordner #3/x.wav", true}, {"ABC.wav", false}, {"Über Grün.wav", false},
-                 {"日本語の歌.wav", false}, {"a & b.wav", false},   {"x;y.wav", false},  {"Ende .wav", false}};
+    // Names players would read as an address (the first six), then names that stay as they stand.
+    const QStringList namen = {"Lied #1.wav", "Was?.wav", "100%.wav", "%41BC.wav", "Track #2.wav", "Ordner #3/x.wav",
+                               "ABC.wav", "Über Grün.wav", "日本語の歌.wav", "a & b.wav", "x;y.wav", "Ende .wav"};
     Index idx;
     idx.strDateiTypen = {"wav=1"};
     idx.strDateiTypArten = {"010"};
@@ -59,8 +54,8 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
     idx.bolIndexGeladen = true;
     QStringList pfade;
     std::vector<qint32> einträge;
-    for (const auto& f : fälle) {
-        pfade << ordner.filePath("musik/" + f.name);
+    for (const QString& name : namen) {
+        pfade << ordner.filePath("musik/" + name);
         QDir().mkpath(QFileInfo(pfade.last()).absolutePath());
         ASSERT_TRUE(testhilfe::SoxMachen(pfade.last(), "wav"));
         MedienInfo m = TagInfo("Artist", "Song");
@@ -92,29 +87,26 @@ TEST_F(PlaylistAdressenTest, PlaylistsÖffnenInEchtenSpielernJedeDateiSelbst)
         QFile f(liste);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray inhalt = f.readAll().replace("\r\n", "\n").replace("=", "\n");
-        for (size_t i = 0; i < std::size(fälle); ++i)
-            EXPECT_TRUE(inhalt.contains('\n' + (fälle[i].adresse ? QUrl::fromLocalFile(pfade[i]).toEncoded()
-                                                                  : pfade[i].toUtf8()) + '\n'))
-                << liste.toStdString() << " " << fälle[i].name.toStdString();
+        for (qsizetype i = 0; i < namen.size(); ++i)
+            EXPECT_TRUE(inhalt.contains('\n' + (i < 6 ? QUrl::fromLocalFile(pfade[i]).toEncoded() : pfade[i].toUtf8()) + '\n'))
+                << liste.toStdString() << " " << namen[i].toStdString();
     }
 
     // mpv names each file it opened, VLC (which refuses root) each address.
     const QString mpv = QStandardPaths::findExecutable("mpv"), vlc = QStandardPaths::findExecutable("cvlc");
     if (mpv.isEmpty() || vlc.isEmpty())
         GTEST_SKIP() << "mpv or cvlc is missing";
-    const QString heim = ordner.filePath("heim");
-    QDir().mkpath(heim);
     testhilfe::NormalerBenutzer benutzer({ordner.path()});
     if (!benutzer.aktiv)
         GTEST_SKIP() << "no normal user to run VLC";
     const std::string erwartet = pfade.join('\n').toStdString();
     for (const QString& liste : listen) {
         EXPECT_EQ(Geöffnet(mpv, {"--no-config", "--ao=null", "--vo=null", "--term-playing-msg=KALVERO ${path}", "--playlist="},
-                           "^KALVERO (.*)$", liste, heim),
+                           "^KALVERO (.*)$", liste, ordner.path()),
                   erwartet);
         EXPECT_EQ(Geöffnet(vlc, {"--no-one-instance", "--no-media-library", "-I", "dummy", "-A", "dummy", "-V", "dummy",
                                  "--play-and-exit", "-vv", ""},
-                           "`(file:///[^']*)' successfully opened", liste, heim),
+                           "`(file:///[^']*)' successfully opened", liste, ordner.path()),
                   erwartet);
     }
 }
