@@ -272,9 +272,9 @@ long long neuGestartetLaden(const QString& datei, int n, const std::vector<int>&
 }
 
 // The load's time on 2 and on 4 of the processors this process may run on
-// against its time on one of them: medians of nine loads each, in rounds
-// that each begin with another count, so that other work on the machine
-// meanwhile slows each alike. None for more processors than are allowed.
+// against its time on one of them: the fastest of nine loads each (other
+// work on the machine only ever adds time), in rounds that each begin with
+// another count. None for more processors than are allowed.
 bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, double>>& verhältnisse)
 {
     const std::vector<int> erlaubt = testhilfe::ErlaubteProzessoren();
@@ -291,10 +291,9 @@ bool aufProzessoren(const QString& datei, int n, std::vector<std::pair<int, doub
                 return false;
             zeiten[i].push_back(ns);
         }
-    for (std::vector<long long>& z : zeiten)
-        std::nth_element(z.begin(), z.begin() + 4, z.end());
+    const auto schnellste = [&](size_t i) { return double(*std::min_element(zeiten[i].begin(), zeiten[i].end())); };
     for (size_t i = 1; i < anzahlen.size(); ++i)
-        verhältnisse.emplace_back(anzahlen[i], double(zeiten[i][4]) / double(zeiten[0][4]));
+        verhältnisse.emplace_back(anzahlen[i], schnellste(i) / schnellste(0));
     return true;
 }
 
